@@ -1,0 +1,88 @@
+#include "ExSetupApp.h"
+
+#include "ControllerSet.h"
+#include "ExSetupView.h"
+#include "HomeFolder.h"
+#include "Ipc.h"
+#include "MainFrm.h"
+#include "QtDialogs.h"
+
+#include <QApplication>
+#include <QMessageBox>
+
+CExSetupApp::CommandLine CExSetupApp::Parse(const QStringList& arguments)
+{
+    CommandLine line;
+    for (int i = 1; i < arguments.size(); ++i) {
+        const QString& argument = arguments[i];
+        if (argument == "--home" && i + 1 < arguments.size()) {
+            line.home = arguments[++i];
+            continue;
+        }
+        const bool flag = argument.startsWith('/') || argument.startsWith('-');
+        if (flag && argument.mid(1).compare("ShellMin", Qt::CaseInsensitive) == 0)
+            line.startHidden = true;
+        else if (!flag)
+            line.files << argument;
+    }
+    return line;
+}
+
+CExSetupApp::CExSetupApp(const QStringList& arguments) : m_commandLine(Parse(arguments)) {}
+
+CExSetupApp::~CExSetupApp() = default;
+
+int CExSetupApp::Run()
+{
+    QString error;
+    if (!EnterHome(m_commandLine.home, &error)) {
+        QMessageBox::critical(nullptr, "Korvel", error);
+        return 1;
+    }
+    m_dialogs = std::make_unique<QtDialogs>();
+    Dialogs::Install(m_dialogs.get());
+    // The controllers come first, on every start: the first one registers the data source for this
+    // working directory, also on a start that the single-instance check then ends.
+    m_controllers = std::make_unique<ControllerSet>();
+    const int code = InitInstance() ? QApplication::exec() : 0;
+    ExitInstance();
+    return code;
+}
+
+bool CExSetupApp::InitInstance()
+{
+    m_ipc = std::make_unique<Ipc::Server>();
+    if (!m_ipc->Listen()) {
+        // Another instance runs: bring it to the front and end this start without a window.
+        Ipc::Send("activate");
+        return false;
+    }
+
+    CExSetupSink::Targets targets;
+    ControllerSet* controllers = m_controllers.get();
+    targets.controllerFor = [controllers](const QString& formId) { return controllers->ForForm(formId); };
+    targets.openModal = [this](Dialogs::Modal which) { Dialogs::Current().RunModal(m_frame.get(), which); };
+    m_frame = std::make_unique<CMainFrame>(std::move(targets));
+
+    CMainFrame* frame = m_frame.get();
+    m_ipc->onActivate = [frame] { frame->Activate(); };
+    m_ipc->onMessage = [frame](int message, long wparam) { return frame->OnMessage(message, wparam); };
+    m_ipc->onCommand = [frame](int command) { frame->OnCommand(command); };
+    m_ipc->onState = [frame] { return frame->StateWord(); };
+
+    m_startHidden = m_commandLine.startHidden ? 1 : 0;
+    frame->View()->InitialUpdate();
+    if (m_startHidden)
+        frame->hide();
+    else
+        frame->showMaximized();
+    return true;
+}
+
+void CExSetupApp::ExitInstance()
+{
+    m_ipc.reset();
+    m_frame.reset(); // the view puts the text size back as it goes
+    m_controllers.reset();
+    Dialogs::Install(nullptr);
+}

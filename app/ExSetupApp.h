@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QStringList>
+#include <memory>
+
+class ControllerSet;
+class CMainFrame;
+class QtDialogs;
+namespace Ipc {
+class Server;
+}
+
+// The application: command line, the controllers, the single-instance check, the main frame.
+class CExSetupApp {
+public:
+    struct CommandLine {
+        bool startHidden = false; // "/ShellMin" or "-ShellMin", any letter case
+        QString home;             // --home DIR
+        QStringList files;        // plain arguments (there are no documents to open)
+    };
+    static CommandLine Parse(const QStringList& arguments);
+
+    explicit CExSetupApp(const QStringList& arguments);
+    ~CExSetupApp();
+
+    // Runs the program to its end and answers the process exit code.
+    int Run();
+
+private:
+    bool InitInstance();
+    void ExitInstance();
+
+    CommandLine m_commandLine;
+    int m_startHidden = 0;
+    std::unique_ptr<QtDialogs> m_dialogs;
+    std::unique_ptr<ControllerSet> m_controllers;
+    std::unique_ptr<CMainFrame> m_frame;
+    std::unique_ptr<Ipc::Server> m_ipc;
+};

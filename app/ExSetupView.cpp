@@ -1,0 +1,335 @@
+#include "ExSetupView.h"
+
+#include "Dialogs.h"
+#include "KeyFilter.h"
+#include "PageBridge.h"
+#include "PageRules.h"
+#include "PrintSetup.h"
+#include "ResourceScheme.h"
+#include "TextSize.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QVBoxLayout>
+#include <QWebChannel>
+#include <QWebEnginePage>
+#include <QWebEngineProfile>
+#include <QWebEngineScript>
+#include <QWebEngineScriptCollection>
+#include <QWebEngineSettings>
+#include <QWebEngineView>
+#include <exception>
+
+namespace {
+
+// The text size found before the program first changed it, -1 until then; kept for the whole run.
+int g_savedTextSize = -1;
+
+QString AgentSource()
+{
+    QString source;
+    for (const char* path : {":/qtwebchannel/qwebchannel.js", ":/agent/PageAgent.js"}) {
+        QFile file(path);
+        if (file.open(QIODevice::ReadOnly))
+            source += QString::fromUtf8(file.readAll()) + "\n";
+        else
+            qWarning("page agent part missing: %s", path);
+    }
+    return source;
+}
+
+QString HookupConfig()
+{
+    QJsonObject selects;
+    for (const QString& id : PageRules::HookupFormIds())
+        selects.insert(id, QJsonArray::fromStringList(PageRules::SelectsFor(id)));
+    QJsonObject config{{"formIds", QJsonArray::fromStringList(PageRules::HookupFormIds())},
+                       {"clickable", QJsonArray::fromStringList(PageRules::ClickableNames())},
+                       {"namedFrom", PageRules::kNamedFrom},
+                       {"selects", selects}};
+    return QString::fromUtf8(QJsonDocument(config).toJson(QJsonDocument::Compact));
+}
+
+PageSource SourceFrom(const QJsonObject& json)
+{
+    PageSource source;
+    source.kind = PageSource::Kind::Element;
+    source.tag = json.value("tag").toString();
+    source.type = json.value("type").toString();
+    source.name = json.value("name").toString();
+    source.id = json.value("id").toString();
+    source.value = json.value("value").toString();
+    return source;
+}
+
+} // namespace
+
+// Every navigation of the view passes here: only the program's own resources are shown, and a page is
+// left only after its before_unload has run.
+class HostPage : public QWebEnginePage {
+public:
+    HostPage(QWebEngineProfile* profile, CExSetupView* view) : QWebEnginePage(profile, view), m_view(view) {}
+
+protected:
+    bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override
+    {
+        return m_view->AcceptNavigation(url, type, isMainFrame);
+    }
+    void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level, const QString& message, int line,
+                                  const QString& source) override
+    {
+        if (level == ErrorMessageLevel)
+            qWarning("page script error %s:%d: %s", qPrintable(source), line, qPrintable(message));
+    }
+
+private:
+    CExSetupView* m_view;
+};
+
+CExSetupView::CExSetupView(CExSetupSink::Targets targets, QWidget* parent)
+    : QWidget(parent), m_sink(std::move(targets)), m_profile(new QWebEngineProfile(this)),
+      m_scheme(new ResourceScheme(this)), m_page(new HostPage(m_profile, this)), m_web(new QWebEngineView(this)),
+      m_channel(new QWebChannel(this)), m_bridge(new PageBridge(this)), m_keys(new KeyFilter(this)),
+      m_document(m_page)
+{
+    m_profile->installUrlSchemeHandler(ResourceScheme::kScheme, m_scheme);
+    m_profile->setHttpCacheType(QWebEngineProfile::NoCache);
+
+    QWebEngineScript agent;
+    agent.setName("korvel-agent");
+    agent.setSourceCode(AgentSource());
+    agent.setInjectionPoint(QWebEngineScript::DocumentCreation);
+    agent.setWorldId(QWebEngineScript::ApplicationWorld);
+    agent.setRunsOnSubFrames(false);
+    m_page->scripts().insert(agent);
+
+    m_channel->registerObject("korvelBridge", m_bridge);
+    m_page->setWebChannel(m_channel, QWebEngineScript::ApplicationWorld);
+    connect(m_bridge, &PageBridge::eventArrived, this, &CExSetupView::OnPageEvent, Qt::QueuedConnection);
+
+    m_page->settings()->setAttribute(QWebEngineSettings::PrintElementBackgrounds, true);
+    m_page->settings()->setAttribute(QWebEngineSettings::FocusOnNavigationEnabled, true);
+    m_web->setPage(m_page);
+    m_web->setContextMenuPolicy(Qt::NoContextMenu);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_web);
+
+    connect(m_page, &QWebEnginePage::loadStarted, this, &CExSetupView::OnLoadStarted);
+    connect(m_page, &QWebEnginePage::loadFinished, this, &CExSetupView::OnLoadFinished);
+    qApp->installEventFilter(m_keys);
+    PageHost::SetActiveView(this);
+}
+
+CExSetupView::~CExSetupView()
+{
+    if (PageHost::ActiveView() == this)
+        PageHost::SetActiveView(nullptr);
+    qApp->removeEventFilter(m_keys);
+    if (g_savedTextSize != -1 && g_savedTextSize != TextSize::kMedium)
+        TextSize::Write(g_savedTextSize);
+    // The page must go before its profile.
+    m_web->setPage(nullptr);
+    delete m_page;
+    m_page = nullptr;
+}
+
+QWidget* CExSetupView::MainWindow() { return window(); }
+
+void CExSetupView::SetMainTitle(const QString& title) { window()->setWindowTitle(title); }
+
+QString CExSetupView::ResourceUrl(const QString& page) const
+{
+    return QString("%1://%2/%3").arg(ResourceScheme::kScheme, ResourceScheme::kModule, page);
+}
+
+void CExSetupView::NavigateTo(const QString& url)
+{
+    const QUrl target(url);
+    Leave([this, target] {
+        m_allowNext = true;
+        m_page->load(target);
+    });
+}
+
+PageDocument* CExSetupView::CurrentDocument() { return &m_document; }
+
+void CExSetupView::InitialUpdate()
+{
+    m_allowNext = true;
+    m_page->load(QUrl(ResourceUrl("START.HTM")));
+}
+
+bool CExSetupView::AcceptNavigation(const QUrl& url, int type, bool isMainFrame)
+{
+    if (url.scheme() != ResourceScheme::kScheme)
+        return false;
+    if (!isMainFrame)
+        return true;
+    // Forms are never submitted: an image button or Enter in a text field would reload the page.
+    if (type == QWebEnginePage::NavigationTypeFormSubmitted)
+        return false;
+    if (m_allowNext) {
+        m_allowNext = false;
+        ++m_generation; // whatever the old page still sends is dropped from here on
+        return true;
+    }
+    if (!m_pageShown) {
+        ++m_generation;
+        return true;
+    }
+    NavigateTo(url.toString());
+    return false;
+}
+
+void CExSetupView::Leave(std::function<void()> then)
+{
+    Post([this, then = std::move(then)] {
+        if (!m_formId.isEmpty() && !m_loading) {
+            const QVariantList events = m_document.Call("window.__korvel.leave('before_unload')").toList();
+            for (const QVariant& event : events) {
+                const QJsonObject json = QJsonObject::fromVariantMap(event.toMap());
+                m_sink.Dispatch(CExSetupSink::Event::Click, SourceFrom(json.value("source").toObject()), m_document);
+            }
+            m_document.Flush();
+        }
+        ++m_generation;
+        m_formId.clear();
+        then();
+    });
+}
+
+void CExSetupView::OnLoadStarted()
+{
+    m_loading = true;
+    m_formId.clear();
+    m_document.Reset({});
+}
+
+void CExSetupView::OnLoadFinished(bool ok)
+{
+    m_pageShown = true;
+    if (ok)
+        Hookup();
+    m_loading = false;
+    emit pageReady();
+}
+
+void CExSetupView::Hookup()
+{
+    if (g_savedTextSize == -1)
+        g_savedTextSize = TextSize::Read();
+    PrintSetup::WritePrintSetup();
+    PrintSetup::WritePrintBackground(1);
+    if (g_savedTextSize != TextSize::kMedium)
+        TextSize::Write(TextSize::kMedium);
+    m_web->setZoomFactor(TextSize::ZoomFactor(TextSize::kMedium));
+
+    const int generation = m_generation;
+    const QVariantMap answer =
+        m_document.Call(QString("window.__korvel.hookup(%1, %2)").arg(generation).arg(HookupConfig())).toMap();
+    if (generation != m_generation)
+        return; // the page was left while it was being hooked up
+    QSet<QString> forms;
+    for (const QVariant& form : answer.value("forms").toList())
+        forms.insert(form.toString());
+    m_document.Reset(forms);
+    m_formId = answer.value("formId").toString();
+    PageSource document; // a load's source is the document itself
+    Post([this, generation, document] {
+        if (generation == m_generation)
+            m_sink.Dispatch(CExSetupSink::Event::Load, document, m_document);
+    });
+}
+
+void CExSetupView::OnPageEvent(const QString& json)
+{
+    const QJsonObject event = QJsonDocument::fromJson(json.toUtf8()).object();
+    const QString kind = event.value("kind").toString();
+    if (kind == "pong") {
+        m_pongSeen = std::max<quint64>(m_pongSeen, event.value("token").toInteger());
+        return;
+    }
+    const int generation = event.value("generation").toInt();
+    const PageSource source = SourceFrom(event.value("source").toObject());
+    const auto type = kind == "change" ? CExSetupSink::Event::Change : CExSetupSink::Event::Click;
+    if (kind != "click" && kind != "change")
+        return;
+    Post([this, generation, source, type] {
+        if (generation == m_generation)
+            m_sink.Dispatch(type, source, m_document);
+    });
+}
+
+void CExSetupView::Post(std::function<void()> task)
+{
+    m_queue.push_back(std::move(task));
+    QMetaObject::invokeMethod(this, &CExSetupView::Drain, Qt::QueuedConnection);
+}
+
+void CExSetupView::Drain()
+{
+    // One operation at a time: events that arrive while one runs (also inside its message boxes) wait.
+    if (m_busy)
+        return;
+    m_busy = true;
+    while (!m_queue.empty()) {
+        auto task = std::move(m_queue.front());
+        m_queue.pop_front();
+        try {
+            task();
+        } catch (const std::exception& e) {
+            Dialogs::Current().Error(MainWindow(), QString("The last action could not be completed: %1").arg(e.what()));
+        } catch (...) {
+            Dialogs::Current().Error(MainWindow(), "The last action could not be completed.");
+        }
+        m_document.Flush();
+        ++m_operationsRun;
+    }
+    m_busy = false;
+}
+
+long CExSetupView::OnRefreshMessage(long wparam)
+{
+    if (wparam == 0)
+        return 48836;
+    if (wparam == 2 || wparam == 3) {
+        if (onOutsideChange)
+            onOutsideChange();
+        m_document.Click("bk_changed");
+    }
+    return 0;
+}
+
+bool CExSetupView::WaitIdle(int timeoutMs)
+{
+    QElapsedTimer timer;
+    timer.start();
+    auto spinUntil = [&](const std::function<bool()>& done) {
+        while (!done()) {
+            if (timer.elapsed() > timeoutMs)
+                return false;
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        }
+        return true;
+    };
+    for (;;) {
+        if (!spinUntil([this] { return !m_loading && m_pageShown && m_queue.empty() && !m_busy; }))
+            return false;
+        const quint64 before = m_operationsRun;
+        const quint64 token = ++m_pingSent;
+        // The answer comes over the channel behind every event the page sent before it.
+        if (!m_document.Call(QString("window.__korvel.ping(%1)").arg(token)).toBool())
+            return !m_loading && m_queue.empty();
+        if (!spinUntil([this, token] { return m_pongSeen >= token; }))
+            return false;
+        if (!spinUntil([this] { return !m_loading && m_queue.empty() && !m_busy; }))
+            return false;
+        if (m_operationsRun == before)
+            return true;
+    }
+}

@@ -1,0 +1,89 @@
+#pragma once
+
+#include "ExSetupSink.h"
+#include "PageHost.h"
+#include "WebPageDocument.h"
+
+#include <QUrl>
+#include <QWidget>
+#include <deque>
+#include <functional>
+
+class QWebEngineView;
+class QWebEngineProfile;
+class QWebChannel;
+class PageBridge;
+class ResourceScheme;
+class HostPage;
+class KeyFilter;
+
+// The main window's only view: shows one page of the program's resources at a time, hooks each page
+// up to the controllers and runs their operations one at a time.
+class CExSetupView : public QWidget, public PageHost {
+    Q_OBJECT
+public:
+    explicit CExSetupView(CExSetupSink::Targets targets, QWidget* parent = nullptr);
+    ~CExSetupView() override;
+
+    // PageHost
+    QWidget* MainWindow() override;
+    void SetMainTitle(const QString& title) override;
+    QString ResourceUrl(const QString& page) const override;
+    void NavigateTo(const QString& url) override;
+    PageDocument* CurrentDocument() override;
+
+    // Loads the first page.
+    void InitialUpdate();
+
+    // The refresh message (0xBEC4): 0 answers 48836, 2 or 3 reload the shown page after outside changes.
+    long OnRefreshMessage(long wparam);
+    // Set by the reminders: drop the pending reminder and plan today's again.
+    std::function<void()> onOutsideChange;
+
+    // Runs the shown page's before_unload, then `then` (used when the program exits).
+    void Leave(std::function<void()> then);
+
+    // Waits until the page has loaded, every event it sent has run and nothing else is queued.
+    bool WaitIdle(int timeoutMs = 15000);
+
+    // Hook-up state, for tests and benchmarks.
+    int Generation() const { return m_generation; }
+    QString FormId() const { return m_formId; }
+    QWebEngineView* WebView() const { return m_web; }
+    quint64 OperationsRun() const { return m_operationsRun; }
+
+signals:
+    // A page was hooked up and its load has been dispatched.
+    void pageReady();
+
+private:
+    friend class HostPage;
+    bool AcceptNavigation(const QUrl& url, int type, bool isMainFrame);
+    void OnLoadStarted();
+    void OnLoadFinished(bool ok);
+    void Hookup();
+    void OnPageEvent(const QString& json);
+    void Post(std::function<void()> task);
+    void Drain();
+
+    CExSetupSink m_sink;
+    QWebEngineProfile* m_profile;
+    ResourceScheme* m_scheme;
+    HostPage* m_page;
+    QWebEngineView* m_web;
+    QWebChannel* m_channel;
+    PageBridge* m_bridge;
+    KeyFilter* m_keys;
+    WebPageDocument m_document;
+
+    std::deque<std::function<void()>> m_queue;
+    bool m_busy = false;
+    bool m_loading = false;
+    bool m_pageShown = false;
+    bool m_allowNext = false;
+    int m_generation = 0;
+    QString m_formId;
+    quint64 m_operationsRun = 0;
+    quint64 m_pingSent = 0;
+    quint64 m_pongSeen = 0;
+};

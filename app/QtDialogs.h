@@ -1,0 +1,12 @@
+#pragma once
+
+#include "Dialogs.h"
+
+// Dialogs with real Qt widgets.
+class QtDialogs : public Dialogs {
+public:
+    Answer Message(QWidget* owner, const QString& text, const QString& caption, Icon icon, Buttons buttons) override;
+    QString OpenFile(QWidget* owner, const QString& caption, const QString& filter) override;
+    bool StartViewer(const QString& path) override;
+    void RunModal(QWidget* owner, Modal which) override;
+};

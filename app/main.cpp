@@ -1,0 +1,57 @@
+#include "ExSetupApp.h"
+#include "Ipc.h"
+#include "ResourceScheme.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <cstdio>
+
+namespace {
+
+// "korvel --message 48836 2" and "korvel --command 32772" speak to the running instance and print
+// its answer; they start no window.
+int SendToRunningInstance(const QStringList& arguments)
+{
+    QString request;
+    if (arguments.size() == 4 && arguments[1] == "--message")
+        request = QString("message %1 %2").arg(arguments[2], arguments[3]);
+    else if (arguments.size() == 3 && arguments[1] == "--command")
+        request = QString("command %1").arg(arguments[2]);
+    else if (arguments.size() == 2 && arguments[1] == "--state")
+        request = "state";
+    else {
+        std::fprintf(stderr, "usage: korvel --message <number> <parameter> | --command <id> | --state\n");
+        return 2;
+    }
+    const auto answer = Ipc::Send(request);
+    if (!answer) {
+        std::fprintf(stderr, "korvel is not running\n");
+        return 1;
+    }
+    std::printf("%s\n", qPrintable(*answer));
+    return 0;
+}
+
+bool IsClientCall(int argc, char** argv)
+{
+    if (argc < 2)
+        return false;
+    const QByteArray first(argv[1]);
+    return first == "--message" || first == "--command" || first == "--state";
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (IsClientCall(argc, argv)) {
+        QCoreApplication client(argc, argv);
+        return SendToRunningInstance(QCoreApplication::arguments());
+    }
+    ResourceScheme::RegisterScheme();
+    QApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QApplication application(argc, argv);
+    QApplication::setApplicationName("Korvel");
+    CExSetupApp theApp(QApplication::arguments());
+    return theApp.Run();
+}

@@ -1,0 +1,3 @@
+#include "AerobicsReport.h"
+
+CAerobicsReport::CAerobicsReport() : CReportTable("DailyAerobicsDB", " where category = 0 and UserID = 0") {}

@@ -1,0 +1,8 @@
+#pragma once
+
+#include "PageTable.h"
+
+class CAerobicsReport : public CReportTable {
+public:
+    CAerobicsReport();
+};

@@ -1,0 +1,3 @@
+#include "ChartReport.h"
+
+CChartReport::CChartReport() : CReportTable("MeasurementDB", " ") {}

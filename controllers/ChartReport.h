@@ -1,0 +1,8 @@
+#pragma once
+
+#include "PageTable.h"
+
+class CChartReport : public CReportTable {
+public:
+    CChartReport();
+};

@@ -1,0 +1,3 @@
+#include "DailyAerobicsDB.h"
+
+CDailyAeroSheet::CDailyAeroSheet() : CPageTable("DailyAerobicsDB", " Where category = 0 and UserID = 0") {}

@@ -1,0 +1,8 @@
+#pragma once
+
+#include "PageTable.h"
+
+class CDailyAeroSheet : public CPageTable {
+public:
+    CDailyAeroSheet();
+};

@@ -1,0 +1,3 @@
+#include "DailyLowerBodyDB.h"
+
+CDailyExec2Sheet::CDailyExec2Sheet() : CPageTable("DailyLowerBodyDB", " where category = 0 and UserID =0") {}

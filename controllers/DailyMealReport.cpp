@@ -1,0 +1,3 @@
+#include "DailyMealReport.h"
+
+CDailyMealReport::CDailyMealReport() : CReportTable("DailyMealsDB", " where category = 0 and UserID = 0") {}

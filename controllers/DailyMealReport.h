@@ -1,0 +1,8 @@
+#pragma once
+
+#include "PageTable.h"
+
+class CDailyMealReport : public CReportTable {
+public:
+    CDailyMealReport();
+};

@@ -1,0 +1,8 @@
+#pragma once
+
+#include "PageTable.h"
+
+class CDailyMealSheet : public CPageTable {
+public:
+    CDailyMealSheet();
+};

@@ -1,0 +1,3 @@
+#include "ExSetupDb.h"
+
+CExSetupDb::CExSetupDb() : CPageTable("ExSetupDB", " where ExGroup = 0 AND ExMuscle = 0") {}

@@ -1,0 +1,8 @@
+#pragma once
+
+#include "PageTable.h"
+
+class CExSetupDb : public CPageTable {
+public:
+    CExSetupDb();
+};

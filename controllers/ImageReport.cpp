@@ -1,0 +1,3 @@
+#include "ImageReport.h"
+
+CImageReport::CImageReport() : CReportTable("MeasurementDB", " ") {}

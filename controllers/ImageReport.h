@@ -1,0 +1,8 @@
+#pragma once
+
+#include "PageTable.h"
+
+class CImageReport : public CReportTable {
+public:
+    CImageReport();
+};

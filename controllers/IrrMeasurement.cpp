@@ -1,0 +1,3 @@
+#include "IrrMeasurement.h"
+
+CIrrMeasurementSheet::CIrrMeasurementSheet() : CPageTable("IrrMeasDB", " where UserID = 0") {}

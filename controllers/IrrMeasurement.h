@@ -1,0 +1,8 @@
+#pragma once
+
+#include "PageTable.h"
+
+class CIrrMeasurementSheet : public CPageTable {
+public:
+    CIrrMeasurementSheet();
+};

@@ -1,0 +1,3 @@
+#include "MealsDB.h"
+
+CMealSetup::CMealSetup() : CPageTable("MealsSetupDB", " where category = 0") {}

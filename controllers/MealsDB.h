@@ -1,0 +1,8 @@
+#pragma once
+
+#include "PageTable.h"
+
+class CMealSetup : public CPageTable {
+public:
+    CMealSetup();
+};

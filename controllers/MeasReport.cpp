@@ -1,0 +1,3 @@
+#include "MeasReport.h"
+
+CDailyMeasReport::CDailyMeasReport() : CReportTable("MeasurementDB", " where UserID = 0") {}

@@ -1,0 +1,8 @@
+#pragma once
+
+#include "PageTable.h"
+
+class CDailyMeasReport : public CReportTable {
+public:
+    CDailyMeasReport();
+};

@@ -1,0 +1,3 @@
+#include "MeasurementDB.h"
+
+CMeasurementSheet::CMeasurementSheet() : CPageTable("MeasurementDB", " where UserID = 0") {}

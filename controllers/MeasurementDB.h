@@ -1,0 +1,8 @@
+#pragma once
+
+#include "PageTable.h"
+
+class CMeasurementSheet : public CPageTable {
+public:
+    CMeasurementSheet();
+};

@@ -1,0 +1,3 @@
+#include "NewCycle.h"
+
+CNewCycle::CNewCycle() : CReportTable("UserDB", " ") {}

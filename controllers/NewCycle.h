@@ -1,0 +1,8 @@
+#pragma once
+
+#include "PageTable.h"
+
+class CNewCycle : public CReportTable {
+public:
+    CNewCycle();
+};

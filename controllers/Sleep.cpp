@@ -1,0 +1,3 @@
+#include "Sleep.h"
+
+CSleepSheet::CSleepSheet() : CPageTable("SleepDB", " where UserID = 0") {}

@@ -1,0 +1,8 @@
+#pragma once
+
+#include "PageTable.h"
+
+class CSleepSheet : public CPageTable {
+public:
+    CSleepSheet();
+};

@@ -1,0 +1,3 @@
+#include "SleepChart.h"
+
+CSleepChartReport::CSleepChartReport() : CReportTable("SleepDB", " ") {}

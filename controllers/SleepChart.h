@@ -1,0 +1,8 @@
+#pragma once
+
+#include "PageTable.h"
+
+class CSleepChartReport : public CReportTable {
+public:
+    CSleepChartReport();
+};

@@ -1,0 +1,3 @@
+#include "SleepMeasReport.h"
+
+CSleepMeasReport::CSleepMeasReport() : CReportTable("SleepDB", " where UserID = 0") {}

@@ -1,0 +1,8 @@
+#pragma once
+
+#include "PageTable.h"
+
+class CSleepMeasReport : public CReportTable {
+public:
+    CSleepMeasReport();
+};

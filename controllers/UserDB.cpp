@@ -1,0 +1,3 @@
+#include "UserDB.h"
+
+CUserSetup::CUserSetup() : CPageTable("UserDB", "") {}

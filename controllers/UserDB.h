@@ -1,0 +1,8 @@
+#pragma once
+
+#include "PageTable.h"
+
+class CUserSetup : public CPageTable {
+public:
+    CUserSetup();
+};

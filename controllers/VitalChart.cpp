@@ -1,0 +1,3 @@
+#include "VitalChart.h"
+
+CVitalChartReport::CVitalChartReport() : CReportTable("IrrMeasDB", " ") {}

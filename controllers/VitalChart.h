@@ -1,0 +1,8 @@
+#pragma once
+
+#include "PageTable.h"
+
+class CVitalChartReport : public CReportTable {
+public:
+    CVitalChartReport();
+};

@@ -1,0 +1,3 @@
+#include "VitalMeasReport.h"
+
+CVitalMeasReport::CVitalMeasReport() : CReportTable("IrrMeasDB", " where UserID = 0") {}

@@ -1,0 +1,8 @@
+#pragma once
+
+#include "PageTable.h"
+
+class CVitalMeasReport : public CReportTable {
+public:
+    CVitalMeasReport();
+};

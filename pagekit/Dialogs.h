@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class QWidget;
+
+// Every message box, file dialog and outside viewer goes through here, so tests can script the answers.
+class Dialogs {
+public:
+    enum class Icon { None, Error, Question, Warning, Information };
+    enum class Buttons { Ok, OkCancel, YesNo, YesNoCancel };
+    enum class Answer { Ok, Cancel, Yes, No };
+    enum class Modal { About, Utilities };
+
+    virtual ~Dialogs() = default;
+
+    // The implementation in force; production installs the Qt one at start-up, tests a scripted one.
+    static Dialogs& Current();
+    static void Install(Dialogs* dialogs);
+
+    virtual Answer Message(QWidget* owner, const QString& text, const QString& caption, Icon icon,
+                           Buttons buttons) = 0;
+    // Empty when the user cancelled.
+    virtual QString OpenFile(QWidget* owner, const QString& caption, const QString& filter) = 0;
+    virtual bool StartViewer(const QString& path) = 0;
+    virtual void RunModal(QWidget* owner, Modal which) = 0;
+
+    // The usual "Korvel" box with the error icon and one OK button.
+    void Error(QWidget* owner, const QString& text) { Message(owner, text, "Korvel", Icon::Error, Buttons::Ok); }
+};
