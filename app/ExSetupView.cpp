@@ -119,7 +119,6 @@ CExSetupView::CExSetupView(CExSetupSink::Targets targets, QWidget* parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_web);
 
-    connect(m_page, &QWebEnginePage::loadStarted, this, &CExSetupView::OnLoadStarted);
     connect(m_page, &QWebEnginePage::loadFinished, this, &CExSetupView::OnLoadFinished);
     qApp->installEventFilter(m_keys);
     PageHost::SetActiveView(this);
@@ -173,13 +172,9 @@ bool CExSetupView::AcceptNavigation(const QUrl& url, int type, bool isMainFrame)
     // Forms are never submitted: an image button or Enter in a text field would reload the page.
     if (type == QWebEnginePage::NavigationTypeFormSubmitted)
         return false;
-    if (m_allowNext) {
+    if (m_allowNext || !m_pageShown) {
         m_allowNext = false;
-        ++m_generation; // whatever the old page still sends is dropped from here on
-        return true;
-    }
-    if (!m_pageShown) {
-        ++m_generation;
+        BeginPage();
         return true;
     }
     NavigateTo(url.toString());
@@ -203,8 +198,9 @@ void CExSetupView::Leave(std::function<void()> then)
     });
 }
 
-void CExSetupView::OnLoadStarted()
+void CExSetupView::BeginPage()
 {
+    ++m_generation; // whatever the old page still sends is dropped from here on
     m_loading = true;
     m_formId.clear();
     m_document.Reset({});
@@ -212,6 +208,9 @@ void CExSetupView::OnLoadStarted()
 
 void CExSetupView::OnLoadFinished(bool ok)
 {
+    // A navigation that was refused finishes too; the shown page stays as it was.
+    if (!m_loading)
+        return;
     m_pageShown = true;
     if (ok)
         Hookup();

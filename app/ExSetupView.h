@@ -59,7 +59,7 @@ signals:
 private:
     friend class HostPage;
     bool AcceptNavigation(const QUrl& url, int type, bool isMainFrame);
-    void OnLoadStarted();
+    void BeginPage();
     void OnLoadFinished(bool ok);
     void Hookup();
     void OnPageEvent(const QString& json);

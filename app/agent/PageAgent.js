@@ -252,6 +252,9 @@
 
     Object.defineProperty(window, '__korvel', { value: { run, hookup, leave, ping }, enumerable: false });
 
+    // Pages are never submitted: an image button is a submit button, and the host would reload the page.
+    document.addEventListener('submit', ev => ev.preventDefault(), true);
+
     function connect() {
         if (typeof qt === 'undefined' || !qt.webChannelTransport) {
             setTimeout(connect, 5);

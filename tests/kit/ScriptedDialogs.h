@@ -1,0 +1,43 @@
+#pragma once
+
+#include "Dialogs.h"
+
+#include <deque>
+#include <vector>
+
+// Dialogs for tests: every box is recorded, and each one takes the next scripted answer. A box that
+// nobody scripted an answer for fails the running test.
+class ScriptedDialogs : public Dialogs {
+public:
+    struct Box {
+        QString text;
+        QString caption;
+        Icon icon;
+        Buttons buttons;
+    };
+
+    // Queues the answer for the next box; an OK box needs one too (Answer::Ok).
+    void Answer(Dialogs::Answer answer) { m_answers.push_back(answer); }
+    // Queues the file name the next file-open dialog returns (empty: cancelled).
+    void ChooseFile(const QString& path) { m_files.push_back(path); }
+
+    const std::vector<Box>& Boxes() const { return m_boxes; }
+    QStringList Texts() const;
+    void Clear();
+    const std::vector<Modal>& ModalsRun() const { return m_modals; }
+    const QStringList& ViewersStarted() const { return m_viewers; }
+    size_t AnswersLeft() const { return m_answers.size(); }
+
+    Dialogs::Answer Message(QWidget* owner, const QString& text, const QString& caption, Icon icon,
+                            Buttons buttons) override;
+    QString OpenFile(QWidget* owner, const QString& caption, const QString& filter) override;
+    bool StartViewer(const QString& path) override;
+    void RunModal(QWidget* owner, Modal which) override;
+
+private:
+    std::deque<Dialogs::Answer> m_answers;
+    std::deque<QString> m_files;
+    std::vector<Box> m_boxes;
+    std::vector<Modal> m_modals;
+    QStringList m_viewers;
+};
