@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# Installs every Debian package that building, running and testing Korvel needs (Debian 12).
+set -euo pipefail
+
+packages=(
+    # build
+    cmake g++ make pkgconf
+    qt6-base-dev qt6-webengine-dev qt6-webengine-dev-tools qt6-webchannel-dev qt6-multimedia-dev
+    libqt6webenginecore6-bin libgl-dev
+    unixodbc-dev libgtest-dev googletest
+    # run: the ODBC driver manager, its installer library and the SQLite driver
+    unixodbc odbcinst libsqliteodbc sqlite3
+    fonts-dejavu-core
+    # tests and looking at the program
+    xvfb xauth imagemagick poppler-utils
+)
+
+missing=()
+for package in "${packages[@]}"; do
+    dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" || missing+=("$package")
+done
+if [ ${#missing[@]} -eq 0 ]; then
+    exit 0
+fi
+
+sudo_cmd=()
+[ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
+export DEBIAN_FRONTEND=noninteractive
+"${sudo_cmd[@]}" apt-get update -qq
+"${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
