@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <cstdio>
 
 CExSetupApp::CommandLine CExSetupApp::Parse(const QStringList& arguments)
 {
@@ -55,6 +56,7 @@ bool CExSetupApp::InitInstance()
     if (!m_ipc->Listen()) {
         // Another instance runs: bring it to the front and end this start without a window.
         Ipc::Send("activate");
+        std::fprintf(stderr, "Korvel is already running; its window was brought to the front.\n");
         return false;
     }
 

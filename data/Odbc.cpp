@@ -1,0 +1,52 @@
+#include "Odbc.h"
+
+namespace Odbc {
+
+namespace {
+Status g_lastFailure;
+}
+
+bool Status::HasState(const char* state) const {
+    for (const Diagnostic& d : diagnostics)
+        if (d.state == QLatin1String(state))
+            return true;
+    return false;
+}
+
+QString Status::Text() const {
+    QString text = what;
+    if (diagnostics.isEmpty())
+        return text + QString(": return code %1").arg(rc);
+    for (const Diagnostic& d : diagnostics)
+        text += QString(": [%1] %2").arg(d.state, d.text);
+    return text;
+}
+
+Status Check(SQLRETURN rc, SQLSMALLINT handleType, SQLHANDLE handle, const char* what) {
+    Status status;
+    status.rc = rc;
+    status.what = QString::fromLatin1(what);
+    if (rc != SQL_SUCCESS && rc != SQL_NO_DATA && rc != SQL_INVALID_HANDLE && handle != SQL_NULL_HANDLE) {
+        for (SQLSMALLINT record = 1;; ++record) {
+            SQLCHAR state[6] = {};
+            SQLINTEGER native = 0;
+            SQLCHAR message[SQL_MAX_MESSAGE_LENGTH] = {};
+            SQLSMALLINT length = 0;
+            const SQLRETURN drc =
+                SQLGetDiagRec(handleType, handle, record, state, &native, message, sizeof message, &length);
+            if (!SQL_SUCCEEDED(drc))
+                break;
+            status.diagnostics.append({QString::fromLatin1(reinterpret_cast<const char*>(state)), int(native),
+                                       QString::fromUtf8(reinterpret_cast<const char*>(message))});
+        }
+    }
+    if (!status.Ok() && !status.NoData())
+        g_lastFailure = status;
+    return status;
+}
+
+const Status& LastFailure() {
+    return g_lastFailure;
+}
+
+} // namespace Odbc

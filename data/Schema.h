@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// What the program knows about each table beyond its column order (which lives in
+// resources/db/schema.sql): the columns the write rules treat specially.
+namespace Schema {
+
+struct TableInfo {
+    const char* name;
+    // Column that takes the next even desktop id on insert (NewId); null for tables whose key is
+    // computed by the caller or that have none.
+    const char* newIdColumn;
+    // The attribute byte; null for tables the handheld does not synchronise.
+    const char* attributeColumn;
+    // Written 0 on insert, never updated; null where the table has none.
+    const char* handheldIdColumn;
+    // A 16-bit mark written 1 on insert and never updated; null where the table has none.
+    const char* markColumn;
+};
+
+// The table of that name (case ignored), or null.
+const TableInfo* FindTable(const QString& name);
+// Every table of the database, in the order of the schema.
+const QList<TableInfo>& Tables();
+
+// The statement that marks every row of a table, as a new cycle does before it hands the database to
+// the handheld: "update <table> set <attribute> = 85" for UserDB, "... = 78" for the others.
+QString AttributeResetStatement(const QString& table);
+// The tables a new cycle resets, in the order it resets them.
+QStringList AttributeResetTables();
+
+// Readers' buffer sizes (bytes including the terminator) of the texts the pages edit.
+inline constexpr int UserNameSize = 21;
+inline constexpr int GoalSize = 4097;
+inline constexpr int ExNameSize = 101;
+inline constexpr int MemoSize = 65535;
+
+} // namespace Schema

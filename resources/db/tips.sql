@@ -1,0 +1,32 @@
+-- Tip of the day. Type 99: shown by the desktop program; type 1: shown by the handheld application.
+-- Columns: tipid, tiptext (at most 254 characters), type.
+INSERT INTO tips VALUES (1, 'Plan the whole week on Sunday: a workout that is on the calendar is far more likely to happen.', 99);
+INSERT INTO tips VALUES (2, 'Click the user list at the top of any page to switch to another user; every page then shows that user''s data.', 99);
+INSERT INTO tips VALUES (3, 'Save your plan before you leave a page. If you forget, Korvel asks whether to save the changes.', 99);
+INSERT INTO tips VALUES (4, 'Enter what you actually did after each workout. The reports compare your plan with your actual results.', 99);
+INSERT INTO tips VALUES (5, 'Add your own exercises on the Exercise Setup page; they appear on the daily sheets under their muscle group.', 99);
+INSERT INTO tips VALUES (6, 'Import foods from the food table on the Meal Setup page instead of typing their nutrition values yourself.', 99);
+INSERT INTO tips VALUES (7, 'Set a time for each planned meal and Korvel reminds you when it is due.', 99);
+INSERT INTO tips VALUES (8, 'Measure yourself at the same time of day, ideally in the morning before breakfast, so the numbers compare.', 99);
+INSERT INTO tips VALUES (9, 'Add a photo to a measurement: pictures show progress that a tape measure misses.', 99);
+INSERT INTO tips VALUES (10, 'Choose inches or centimetres and pounds or kilograms for each user; the values are converted for you.', 99);
+INSERT INTO tips VALUES (11, 'The chart reports show your measurements, vitals and sleep over time as bar graphs.', 99);
+INSERT INTO tips VALUES (12, 'Print any report from its page to take it to your trainer or doctor.', 99);
+INSERT INTO tips VALUES (13, 'Starting a new cycle keeps the old one as a backup that you can open and browse at any time.', 99);
+INSERT INTO tips VALUES (14, 'Synchronise your handheld regularly so both sides show the same plans.', 99);
+INSERT INTO tips VALUES (15, 'Use the note field of each sheet to write down how you felt; it helps when you plan the next cycle.', 99);
+INSERT INTO tips VALUES (16, 'Korvel keeps running in the notification area for the meal reminders; use its menu to show the window again.', 99);
+INSERT INTO tips VALUES (17, 'Warm up for five to ten minutes before lifting: a few minutes of easy cardio and light sets.', 1);
+INSERT INTO tips VALUES (18, 'Increase a weight only when you can do every planned repetition with good form.', 1);
+INSERT INTO tips VALUES (19, 'Rest 60 to 90 seconds between sets for muscle growth, two to three minutes for heavy strength work.', 1);
+INSERT INTO tips VALUES (20, 'Drink water before you feel thirsty; a glass with every meal is an easy habit.', 1);
+INSERT INTO tips VALUES (21, 'Breathe out as you lift the weight and in as you lower it.', 1);
+INSERT INTO tips VALUES (22, 'Sleep is part of training: muscles recover and grow while you rest.', 1);
+INSERT INTO tips VALUES (23, 'Eat some protein with every meal to help your muscles recover.', 1);
+INSERT INTO tips VALUES (24, 'Train each muscle group at least once, better twice, a week.', 1);
+INSERT INTO tips VALUES (25, 'A free day is a training day too: walk, stretch, and let your body recover.', 1);
+INSERT INTO tips VALUES (26, 'Lower the weight slowly; the lowering half of a repetition builds strength as well.', 1);
+INSERT INTO tips VALUES (27, 'If a joint hurts, stop the exercise. Muscle fatigue is normal, joint pain is not.', 1);
+INSERT INTO tips VALUES (28, 'Keep a steady pace during aerobics; you should be able to talk in short sentences.', 1);
+INSERT INTO tips VALUES (29, 'Vegetables fill the plate with few calories: start every main meal with them.', 1);
+INSERT INTO tips VALUES (30, 'Stretch after your workout, when the muscles are warm; hold each stretch for about 30 seconds.', 1);

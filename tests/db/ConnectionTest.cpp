@@ -1,0 +1,170 @@
+#include "Connection.h"
+#include "DataSource.h"
+#include "FakePage.h"
+#include "ProbeTable.h"
+#include "ProcessState.h"
+#include "Statement.h"
+#include "TempDatabase.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSettings>
+
+#include <odbcinst.h>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// The user data-source file as the driver manager wrote it.
+QMap<QString, QString> DsnEntry(const TempDatabase& db, const QString& dsn) {
+    QSettings ini(db.OdbcIni(), QSettings::IniFormat);
+    ini.beginGroup(dsn);
+    QMap<QString, QString> entry;
+    for (const QString& key : ini.childKeys())
+        entry.insert(key, ini.value(key).toString());
+    return entry;
+}
+
+} // namespace
+
+TEST(DataSourceTest, RegistersAUserDsnForTheSqliteDriverAndReplacesIt) {
+    TempDatabase db;
+    ASSERT_TRUE(db.IsReady()) << qPrintable(db.Error());
+
+    ASSERT_TRUE(DataSource::Register("LumoraDB", "/somewhere/else/res/LumoraDB.mdb"));
+    ASSERT_TRUE(SQLWritePrivateProfileString("LumoraDB", "NoTXN", "1", "odbc.ini")); // a key of an older entry
+    ASSERT_TRUE(DataSource::Register("LumoraDB", db.DatabaseFile()));
+    const auto entry = DsnEntry(db, "LumoraDB");
+    EXPECT_EQ(entry.value("Driver"), "SQLite3");
+    EXPECT_EQ(entry.value("Database"), db.DatabaseFile());
+    EXPECT_EQ(entry.value("JournalMode"), "WAL");
+    EXPECT_EQ(entry.value("Timeout"), "3000");
+    EXPECT_FALSE(entry.contains("NoTXN")) << "a replaced entry keeps none of the old keys";
+    EXPECT_EQ(DataSource::RegisteredDatabase("LumoraDB"), db.DatabaseFile());
+    // Written to the user file only: the system list stays untouched.
+    QFile system(db.OdbcSysIniDir() + "/odbc.ini");
+    ASSERT_TRUE(system.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(system.readAll().contains("LumoraDB"));
+
+    EXPECT_TRUE(DataSource::Remove("LumoraDB"));
+    EXPECT_TRUE(DataSource::RegisteredDatabase("LumoraDB").isEmpty());
+    EXPECT_TRUE(DataSource::Remove("LumoraDB")) << "removing an absent entry is not a failure";
+}
+
+TEST(DataSourceTest, ConnectionUsesWalAndALongHomePathWorks) {
+    TempDatabase db;
+    ASSERT_TRUE(db.IsReady()) << qPrintable(db.Error());
+    // A path far beyond the 127 characters an attribute string would allow.
+    const QString deep = db.Home() + "/" + QString(60, 'a') + "/" + QString(60, 'b') + "/" + QString(60, 'c');
+    ASSERT_TRUE(QDir().mkpath(deep + "/res"));
+    ASSERT_TRUE(QFile::copy(db.DatabaseFile(), DataSource::DatabaseFileUnder(deep)));
+    ASSERT_GT(DataSource::DatabaseFileUnder(deep).size(), 200);
+    ASSERT_EQ(db.QueryInt("select count(*) from tips").value_or(-1), 0); // the fixture connects to its own file
+    ASSERT_TRUE(DataSource::Register("LumoraDB", DataSource::DatabaseFileUnder(deep)));
+
+    EnvHandle env;
+    ConnectionHandle conn;
+    StatementHandle stmt;
+    ASSERT_TRUE(Connect(env, conn, stmt)) << qPrintable(LastConnectStatus().Text());
+    CStatement statement(std::move(stmt));
+    ASSERT_TRUE(statement.Execute("PRAGMA journal_mode"));
+    ASSERT_TRUE(statement.Fetch());
+    EXPECT_EQ(statement.Text(1).value_or(""), "wal");
+    statement.CloseCursor();
+    EXPECT_TRUE(statement.Execute("INSERT INTO tips VALUES (1, 'deep', 99)"));
+    EXPECT_TRUE(QFile::exists(DataSource::DatabaseFileUnder(deep) + "-wal"));
+    EXPECT_EQ(db.QueryInt("select count(*) from tips").value_or(-1), 0) << "the fixture's file is not the one used";
+}
+
+TEST(DataSourceTest, MissingDatabaseFileGivesAnEmptyCursorNotAnEmptyNewFile) {
+    TempDatabase db;
+    ASSERT_TRUE(db.IsReady()) << qPrintable(db.Error());
+    const QString missing = db.Home() + "/nowhere/res/LumoraDB.mdb";
+    ASSERT_TRUE(QDir().mkpath(db.Home() + "/nowhere/res"));
+    ASSERT_TRUE(DataSource::Register("LumoraDB", missing));
+    ProcessState::SetSetupDone(true); // keep the first-cursor set-up from registering the real file
+
+    ProbeTable cursor("UserDB", "");
+    FakePage page;
+    EXPECT_FALSE(cursor.IsConnected());
+    EXPECT_EQ(cursor.Count(), 0);
+    EXPECT_TRUE(cursor.InAddMode());
+    cursor.Load({}, page);
+    EXPECT_EQ(cursor.shown, 0);
+    EXPECT_FALSE(cursor.FetchRecord());
+    EXPECT_EQ(cursor.NewId(), 2);
+    CRecordValues values;
+    values.Set("UserName", "lost");
+    EXPECT_FALSE(cursor.InsertRecord(values));
+    EXPECT_FALSE(QFile::exists(missing)) << "the driver must not create a database where none is";
+}
+
+TEST(FirstCursorTest, RegistersTheHomeDatabaseAndInitialisesTheSharedValues) {
+    TempDatabase db;
+    ASSERT_TRUE(db.IsReady()) << qPrintable(db.Error());
+    ASSERT_TRUE(db.Exec("INSERT INTO UserDB (ID, UserName) VALUES (4, 'four'), (2, 'two'), (6, 'six')"));
+    db.CloseConnection();
+    // The program registers on its own at start; a stale entry must not survive.
+    ASSERT_TRUE(DataSource::Register("LumoraDB", "/stale/res/LumoraDB.mdb"));
+    ProcessState::PendingActualNavigation() = {1, 1, 40};
+
+    ProbeTable first("ExSetupDB", " where ExGroup = 0");
+    EXPECT_TRUE(first.IsConnected()) << qPrintable(LastConnectStatus().Text());
+    EXPECT_EQ(DataSource::RegisteredDatabase("LumoraDB"), QDir::currentPath() + "/res/LumoraDB.mdb");
+    EXPECT_TRUE(ProcessState::SetupDone());
+    EXPECT_EQ(ProcessState::CurrentUserId(), 2);
+    EXPECT_EQ(ProcessState::PendingActualNavigation().flag, 0);
+    EXPECT_EQ(ProcessState::PendingActualNavigation().category, 0);
+    EXPECT_EQ(ProcessState::PendingActualNavigation().day, 1);
+    EXPECT_EQ(first.TableName(), "ExSetupDB");
+    EXPECT_EQ(first.Filter(), " where ExGroup = 0");
+
+    // Later cursors only connect.
+    ProcessState::SetCurrentUserId(6);
+    ProbeTable second("UserDB", "");
+    EXPECT_EQ(ProcessState::CurrentUserId(), 6);
+    EXPECT_EQ(second.Count(), 3);
+}
+
+TEST(FirstCursorTest, EmptyUserTableLeavesNoCurrentUser) {
+    TempDatabase db;
+    ASSERT_TRUE(db.IsReady()) << qPrintable(db.Error());
+    ProbeTable first("UserDB", "");
+    EXPECT_TRUE(first.IsConnected());
+    EXPECT_EQ(ProcessState::CurrentUserId(), 0);
+}
+
+TEST(ReconnectTest, BackupModeMovesCursorsToTheTemporaryDataSource) {
+    TempDatabase db;
+    ASSERT_TRUE(db.IsReady()) << qPrintable(db.Error());
+    ASSERT_TRUE(db.Exec("INSERT INTO UserDB (ID, UserName) VALUES (1, 'live')"));
+    const QString backup = db.Home() + "/res/LumxBKlive_1_1_1_2024.mdb";
+    ASSERT_TRUE(db.Exec("VACUUM INTO ?", {backup}));
+    ASSERT_TRUE(db.Exec("UPDATE UserDB SET UserName = 'changed since'"));
+    ASSERT_TRUE(DataSource::Register(DataSource::TempName, backup));
+
+    ProbeTable cursor("UserDB", "");
+    FakePage page;
+    cursor.First({}, page);
+    ASSERT_TRUE(cursor.lastRow);
+    EXPECT_EQ(cursor.lastRow->Text(2), "changed since");
+
+    ProcessState::SetCurrentDataSource(DataSource::TempName);
+    ASSERT_TRUE(cursor.Reconnect()) << qPrintable(LastConnectStatus().Text());
+    cursor.Open("UserDB", "");
+    cursor.First({}, page);
+    ASSERT_TRUE(cursor.lastRow);
+    EXPECT_EQ(cursor.lastRow->Text(2), "live");
+
+    ProbeTable later("UserDB", "");
+    later.First({}, page);
+    ASSERT_TRUE(later.lastRow);
+    EXPECT_EQ(later.lastRow->Text(2), "live") << "a cursor made in backup mode opens the backup";
+
+    ProcessState::SetCurrentDataSource(DataSource::MainName);
+    ASSERT_TRUE(cursor.Reconnect());
+    cursor.Open("UserDB", "");
+    cursor.First({}, page);
+    EXPECT_EQ(cursor.lastRow->Text(2), "changed since");
+}
