@@ -1,0 +1,94 @@
+#include "CommonFunc.h"
+
+#include <QDir>
+#include <QFile>
+#include <charconv>
+
+namespace CommonFunc {
+
+PackedTime Pack(int hour, int minute)
+{
+    return (static_cast<PackedTime>(minute & 0xFFFF) << 16) | static_cast<PackedTime>(hour & 0xFFFF);
+}
+
+TimeOfDay Unpack(PackedTime packed)
+{
+    return {static_cast<int>(packed & 0xFFFF), static_cast<int>(packed >> 16), 0};
+}
+
+TimeOfDay To24Hour(int hour, int minute, int pm)
+{
+    int hour24 = hour;
+    if (pm == 1 && hour < 12)
+        hour24 = hour + 12;
+    else if (pm == 0 && hour == 12)
+        hour24 = 0;
+    return {hour24, minute, 0};
+}
+
+ShownTime To12Hour(PackedTime packed)
+{
+    const TimeOfDay time = Unpack(packed);
+    ShownTime shown;
+    shown.hour = time.hour == 0 ? 12 : (time.hour > 12 ? time.hour - 12 : time.hour);
+    shown.minute = time.minute;
+    shown.pm = time.hour > 11 ? 1 : 0;
+    return shown;
+}
+
+int MinutesBetween(PackedTime start, PackedTime end)
+{
+    const TimeOfDay from = Unpack(start), to = Unpack(end);
+    if (to.hour < from.hour)
+        return -1;
+    const int hours = (to.hour - from.hour) * 60;
+    if (from.minute == 0)
+        return hours + to.minute;
+    if (to.minute >= from.minute || hours >= 60)
+        return hours + to.minute - from.minute;
+    return -1;
+}
+
+std::uint32_t MealListId(std::uint32_t user, std::uint32_t day, std::uint32_t category, std::uint32_t kind)
+{
+    return (((((user & 0xFFFFFF) << 8) | day) << 1 | (category & 0xFF)) << 1) | (kind & 0xFF);
+}
+
+bool CopyFolderFiles(const QString& source, const QString& target, const QString& pattern)
+{
+    if (!QDir().mkpath(target))
+        return false;
+    bool ok = true;
+    const QStringList files = QDir(source).entryList({pattern}, QDir::Files);
+    for (const QString& name : files) {
+        const QString to = target + '/' + name;
+        if (QFile::exists(to))
+            QFile::remove(to);
+        ok = QFile::copy(source + '/' + name, to) && ok;
+    }
+    return ok;
+}
+
+namespace {
+// The number at the start of the text, read the same whatever the user's locale (the application
+// object switches the C library to it, which would make "1.5" read as 1 under a comma locale).
+template <typename T> T LeadingNumber(const QString& text)
+{
+    const QByteArray bytes = text.toLatin1();
+    const char* first = bytes.constData();
+    const char* last = first + bytes.size();
+    while (first != last && (*first == ' ' || *first == '\t'))
+        ++first;
+    if (first != last && *first == '+')
+        ++first;
+    T value{};
+    std::from_chars(first, last, value);
+    return value;
+}
+} // namespace
+
+long ToLong(const QString& text) { return LeadingNumber<long>(text); }
+
+double ToDouble(const QString& text) { return LeadingNumber<double>(text); }
+
+} // namespace CommonFunc

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QString>
+#include <cstdint>
+
+// Conversions the page controllers share.
+namespace CommonFunc {
+
+// A time of day; the packed form keeps the hour in the low 16 bits and the minute in the high 16 bits,
+// as the tables store it.
+struct TimeOfDay {
+    int hour = 0; // 0 to 23
+    int minute = 0;
+    int second = 0;
+};
+using PackedTime = std::uint32_t;
+
+PackedTime Pack(int hour, int minute);
+TimeOfDay Unpack(PackedTime packed);
+
+struct ShownTime {
+    int hour = 12; // 1 to 12
+    int minute = 0;
+    int pm = 0; // 1 afternoon, 0 morning
+};
+
+// The 12-hour time a page shows, as a time of day: 12 AM is 0, 1 PM is 13.
+TimeOfDay To24Hour(int hour, int minute, int pm);
+ShownTime To12Hour(PackedTime packed);
+
+// Minutes from start to end of the same day, or -1 when end comes before start.
+int MinutesBetween(PackedTime start, PackedTime end);
+
+// The key of a day's meal list: user, day, category (plan 0, actual 1) and kind packed into one number.
+std::uint32_t MealListId(std::uint32_t user, std::uint32_t day, std::uint32_t category, std::uint32_t kind);
+
+// Copies every file of `source` matching `pattern` (for example "*.jpg") into `target`, which is created
+// when missing; files already there are overwritten. False when the target cannot be made or a copy failed.
+bool CopyFolderFiles(const QString& source, const QString& target, const QString& pattern);
+
+// The decimal number a page field holds: leading blanks and a sign are allowed, reading stops at the
+// first other character, and an empty or non-numeric text reads as 0.
+long ToLong(const QString& text);
+double ToDouble(const QString& text);
+
+} // namespace CommonFunc
