@@ -6,6 +6,7 @@
 #include "Ipc.h"
 #include "MainFrm.h"
 #include "QtDialogs.h"
+#include "StartPage.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -63,6 +64,7 @@ bool CExSetupApp::InitInstance()
     CExSetupSink::Targets targets;
     ControllerSet* controllers = m_controllers.get();
     targets.controllerFor = [controllers](const QString& formId) { return controllers->ForForm(formId); };
+    targets.startPage = StartPageLoad;
     targets.openModal = [this](Dialogs::Modal which) { Dialogs::Current().RunModal(m_frame.get(), which); };
     m_frame = std::make_unique<CMainFrame>(std::move(targets));
 

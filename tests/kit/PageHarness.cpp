@@ -3,6 +3,7 @@
 #include "ControllerSet.h"
 #include "MainFrm.h"
 #include "Registry.h"
+#include "StartPage.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -46,6 +47,8 @@ PageHarness::PageHarness(Options options)
     targets.startPage = [this](PageDocument& document) {
         if (m_startPage)
             m_startPage(document);
+        else
+            StartPageLoad(document);
     };
     targets.openModal = [this](Dialogs::Modal which) { dialogs.RunModal(m_frame.get(), which); };
     m_frame = std::make_unique<CMainFrame>(std::move(targets));

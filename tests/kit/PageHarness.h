@@ -38,7 +38,7 @@ public:
 
     // Makes `controller` serve the form id (it wins over the program's own).
     void Serve(const QString& formId, CPageTable* controller);
-    // What the start page's load runs.
+    // What the start page's load runs instead of the program's own handler.
     void ServeStartPage(std::function<void(PageDocument&)> handler);
 
     // Shows the page (a resource name such as "START.HTM") and waits until its load has run.
