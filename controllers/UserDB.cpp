@@ -1,3 +1,335 @@
 #include "UserDB.h"
 
+#include "CommonFunc.h"
+#include "Dialogs.h"
+#include "PageHost.h"
+#include "ProcessState.h"
+#include "Statement.h"
+#include "Transaction.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace {
+
+// The name field of the combo box and the selector laid over it.
+const char* const kNameField = "PFCombotxt_text";
+const char* const kSelector = "AllUserCtrl";
+
+QWidget* Owner()
+{
+    PageHost* host = PageHost::ActiveView();
+    return host ? host->MainWindow() : nullptr;
+}
+
+Dialogs::Answer Ask(const QString& text, Dialogs::Buttons buttons)
+{
+    return Dialogs::Current().Message(Owner(), text, "Korvel", Dialogs::Icon::Question, buttons);
+}
+
+void Inform(const QString& text)
+{
+    Dialogs::Current().Message(Owner(), text, "Korvel", Dialogs::Icon::Information, Dialogs::Buttons::Ok);
+}
+
+void Refuse(const QString& text) { Dialogs::Current().Error(Owner(), text); }
+
+QString NameField(PageDocument& document) { return document.GetAttribute(kNameField, "value").value_or(""); }
+
+void SetNameField(PageDocument& document, const QString& name) { document.SetAttribute(kNameField, "value", name); }
+
+int SelectedUser(PageDocument& document) { return int(CommonFunc::ToLong(document.GetValue(kSelector).value_or(""))); }
+
+} // namespace
+
 CUserSetup::CUserSetup() : CPageTable("UserDB", "") {}
+
+QString CUserSetup::DefaultGoal()
+{
+    return QString(7, ' ') + "I promise to train with care, eat with sense\n" + QString(18, ' ') +
+           "and keep the plan I make for myself.\n\n" + QString(18, ' ') + "Yes, Yes,\n" + QString(7, ' ') +
+           "I Will Definitely Do It!";
+}
+
+void CUserSetup::OpenUser(int id) { Open("UserDB", QString(" where ID = %1").arg(id)); }
+
+void CUserSetup::Load(const PageSource& source, PageDocument& document)
+{
+    if (PageHost* host = PageHost::ActiveView())
+        host->SetMainTitle(" User Setup - Korvel");
+    FillUserSelector(source, document, true);
+    OpenUser(ProcessState::CurrentUserId());
+    First(source, document);
+    document.SetValue(kSelector, QString::number(ProcessState::CurrentUserId()));
+}
+
+void CUserSetup::ShowRecord(PageDocument& document)
+{
+    const std::optional<CRow> row = FetchRecord();
+    if (!row)
+        return;
+    SetNameField(document, row->Text(2));
+    document.SetValue("user_goal", row->Text(3));
+
+    CStatement more = OpenExtraStatement();
+    if (!more.Execute("select * from UserMoreInfoDB where UserID = ?", {int(row->Int(1))}) || !more.Fetch())
+        return; // no salutation or birth date kept: the fields keep what they showed
+    const CRow info = more.ReadRow();
+    const QDate birth = info.Date(2);
+    document.SetValue("gender", QString::number(info.Int(3)));
+    if (birth.isValid()) {
+        document.SetValue("month", QString::number(birth.month()));
+        document.SetValue("year", QString::number(birth.year()));
+        FillDaySelect(document);
+        document.SetValue("cday", QString::number(birth.day()));
+    }
+}
+
+void CUserSetup::Add(const PageSource& source, PageDocument& document)
+{
+    if (document.GetValue("save_move") == "1") {
+        const Dialogs::Answer answer = Ask("Do you want to Save Changes?", Dialogs::Buttons::YesNoCancel);
+        if (answer == Dialogs::Answer::Cancel)
+            return;
+        if (answer == Dialogs::Answer::Yes)
+            Save(source, document);
+        document.SetValue("save_move", "0");
+    }
+    if (UsersListed() > kMaxUsers - 1) {
+        Inform("Sorry, No More Users Allowed! [Max 5]");
+        return;
+    }
+    SetNameField(document, "");
+    document.SetValue("user_goal", DefaultGoal());
+    CPageTable::Add(source, document);
+}
+
+bool CUserSetup::NameTakenByAnother(const QString& name, int ownId)
+{
+    CStatement names = OpenExtraStatement();
+    names.Execute("select UserName from UserDB where ID <> ?", {ownId});
+    while (names.Fetch())
+        if (names.Text(1).value_or("").compare(name, Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+int CUserSetup::Save(const PageSource&, PageDocument& document)
+{
+    if (const auto error = document.GetValue("error_found"); error && *error != "0")
+        return 1; // the page's own check has said why
+    const bool adding = InAddMode();
+    if (adding && UsersListed() > kMaxUsers - 1) {
+        Inform("Sorry, No More Users Allowed! [Max 5]");
+        return 1;
+    }
+    const QString name = NameField(document);
+    if (name.isEmpty())
+        return 1;
+
+    // The page checks a new user's name against the list it shows; the program checks every save, so a
+    // name can never be given twice (a new user could otherwise be saved under a chosen user's name).
+    int ownId = -1;
+    if (!adding) {
+        const std::optional<CRow> shown = FetchRow(1);
+        if (!shown)
+            return 1;
+        ownId = int(shown->Int(1));
+    }
+    if (NameTakenByAnother(name, ownId)) {
+        Refuse("User name already present.\nPlease enter other name and try again.");
+        return 1;
+    }
+    const QString goal = document.GetValue("user_goal").value_or("");
+    if (name.size() > kMaxNameLength) {
+        Inform(QString("User Name Too Large - [Max %1 chrs]").arg(kMaxNameLength));
+        return 1;
+    }
+    if (goal.size() > kMaxGoalLength) {
+        Inform(QString("User Goal Too Large - [Max %1 chrs]").arg(kMaxGoalLength));
+        return 1;
+    }
+
+    CRecordValues values;
+    values.Set("UserName", name).Set("Goal", goal);
+    if (!StoreRecord(values, "The user"))
+        return 1;
+    const std::optional<CRow> stored = FetchRecord();
+    const int id = stored ? int(stored->Int(1)) : ownId;
+
+    FillUserSelector({}, document, true);
+    OpenUser(id);
+    document.SetValue(kSelector, QString::number(id));
+    ProcessState::SetCurrentUserId(quint8(id));
+    document.SetValue("save_move", "0");
+    StoreMoreInfo(document, id);
+    return 0;
+}
+
+void CUserSetup::StoreMoreInfo(PageDocument& document, int id)
+{
+    const int salutation = int(CommonFunc::ToLong(document.GetValue("gender").value_or("")));
+    const int month = std::clamp(int(CommonFunc::ToLong(document.GetValue("month").value_or(""))), 1, 12);
+    const int year = int(CommonFunc::ToLong(document.GetValue("year").value_or("")));
+    const int day = int(CommonFunc::ToLong(document.GetValue("cday").value_or("")));
+    const QDate first(year, month, 1);
+    const QDate birth = first.isValid() ? QDate(year, month, std::clamp(day, 1, first.daysInMonth())) : QDate();
+
+    CRecordValues values;
+    values.Set("BirthDate", birth.isValid() ? SqlValue(birth) : SqlValue::NullValue()).Set("Salutation", salutation);
+    CReportTable more("UserMoreInfoDB", QString(" where UserID = %1").arg(id));
+    bool stored;
+    if (more.Count() > 0 && more.FetchRow(1)) {
+        stored = more.UpdateRecord(more.CurrentRowId(), values);
+    } else {
+        values.Set("UserID", id);
+        stored = more.InsertRecord(values);
+    }
+    if (!stored)
+        more.ReportWriteFailure("The salutation and birth date");
+}
+
+void CUserSetup::SelectChanged(const PageSource& source, PageDocument& document)
+{
+    if (document.SourceName(source).compare(kSelector, Qt::CaseInsensitive) != 0)
+        return;
+    const QString selected = document.SourceValue(source).value_or("");
+    if (document.GetValue("save_move") == "1") {
+        const std::optional<CRow> left = FetchRecord();
+        const Dialogs::Answer answer = Ask("Do you want to Save Changes?", Dialogs::Buttons::YesNoCancel);
+        if (answer == Dialogs::Answer::Cancel) {
+            if (left) {
+                document.SetValue(kSelector, QString::number(left->Int(1)));
+                SetNameField(document, left->Text(2));
+            }
+            return;
+        }
+        if (answer == Dialogs::Answer::Yes) {
+            // Choosing in the selector has already put the chosen user's name into the field: the left
+            // user is saved under the name it has, with the rest of what was changed.
+            const QString typed = NameField(document);
+            if (left) {
+                document.SetValue(kSelector, QString::number(left->Int(1)));
+                SetNameField(document, left->Text(2));
+            }
+            Save(source, document);
+            document.SetValue(kSelector, selected);
+            SetNameField(document, typed);
+        }
+        document.SetValue("save_move", "0");
+    }
+    const int id = int(CommonFunc::ToLong(selected));
+    OpenUser(id);
+    ShowRecord(document);
+    ProcessState::SetCurrentUserId(quint8(id));
+}
+
+void CUserSetup::Delete(const PageSource& source, PageDocument& document)
+{
+    if (document.GetValue(kSelector).value_or("").isEmpty())
+        return;
+    const int id = SelectedUser(document);
+    CStatement user = OpenExtraStatement();
+    const bool found = user.Execute("select UserName, Attribute from userdb where ID = ?", {id}) && user.Fetch();
+    const QString name = found ? user.Text(1).value_or("") : QString();
+    const qint64 attribute = found ? user.Int(2).value_or(0) : 0;
+    user.CloseCursor();
+    if (NameField(document).isEmpty() || !found)
+        return;
+    if (id == 1) {
+        Refuse(QString("You can not delete \"%1\" User ").arg(name));
+        return;
+    }
+    if (attribute != 'N') {
+        Refuse(QString("You can not delete \"%1\" User. Please delete it from Palm handheld.").arg(name));
+        return;
+    }
+    const QString question =
+        QString("Do You Want To Delete User \"%1\" And All It's Record From The Application").arg(name);
+    if (Ask(question, Dialogs::Buttons::YesNo) != Dialogs::Answer::Yes)
+        return;
+    if (!DeleteUserData(*this, id, true)) {
+        Refuse(QString("The user \"%1\" was not deleted: %2").arg(name, LastWriteStatus().Text()));
+        return;
+    }
+    Open("UserDB", "");
+    FillUserSelector(source, document, true);
+    if (ProcessState::CurrentUserId() == id)
+        ProcessState::SetCurrentUserId(UserExists(1) ? 1 : SmallestUserId());
+    First(source, document);
+    if (const std::optional<CRow> shown = FetchRecord())
+        document.SetValue(kSelector, QString::number(shown->Int(1)));
+}
+
+void CUserSetup::BeforeUnload(const PageSource& source, PageDocument& document, int flag)
+{
+    if (CommonFunc::ToLong(document.GetValue("save_move").value_or("")) == 0)
+        return;
+    const Dialogs::Answer answer =
+        Ask("Do you want to Save Changes", flag == 0 ? Dialogs::Buttons::YesNo : Dialogs::Buttons::YesNoCancel);
+    if (answer == Dialogs::Answer::Yes) {
+        if (Save(source, document) == 0)
+            document.SetValue("save_move", "0");
+    } else if (answer == Dialogs::Answer::No) {
+        document.SetValue("save_move", "0");
+    }
+}
+
+void CUserSetup::BackgroundChanged(const PageSource& source, PageDocument& document)
+{
+    if (!UserExists(ProcessState::CurrentUserId())) {
+        ProcessState::SetCurrentUserId(SmallestUserId());
+        document.SetValue(kSelector, QString::number(ProcessState::CurrentUserId()));
+    }
+    Load(source, document);
+}
+
+bool DeleteUserData(CPageTable& cursor, int user, bool withUserRow)
+{
+    CTransaction transaction(cursor.Connection());
+    if (!transaction.IsActive())
+        return false;
+
+    // The photo files are found now and removed only once the rows are gone for good.
+    QStringList photos;
+    {
+        CStatement measurements = cursor.OpenExtraStatement();
+        measurements.Execute("select id from MeasurementDB where userID = ?", {user});
+        QList<qint64> ids;
+        while (measurements.Fetch())
+            ids << measurements.Int(1).value_or(0);
+        for (qint64 id : ids) {
+            CStatement bitmap = cursor.OpenExtraStatement();
+            if (bitmap.Execute("select ID, Type from MeasBitmapDB where ID = ?", {id}) && bitmap.Fetch())
+                photos << QString("images/%1%2.jpg").arg(bitmap.Int(1).value_or(0)).arg(bitmap.Int(2).value_or(0));
+            if (!cursor.Execute("DELETE FROM MeasExtDB WHERE MeasurementID = ?", {id}) ||
+                !cursor.Execute("DELETE FROM MeasBitmapDB WHERE ID = ?", {id}))
+                return false;
+        }
+    }
+    const struct {
+        const char* sql;
+        QList<SqlValue> parameters;
+    } statements[] = {
+        {"DELETE FROM UserDB WHERE ID = ?", {user}},
+        {"DELETE FROM DailyMealsDB WHERE USERID = ?", {user}},
+        {"DELETE FROM DailyAerobicsDB WHERE USERID = ?", {user}},
+        {"DELETE FROM DailyLowerBodyDB WHERE USERID = ?", {user}},
+        {"DELETE FROM DailyUpperBodyDB WHERE USERID = ?", {user}},
+        {"DELETE FROM UserMoreInfoDB WHERE UserID = ?", {user}},
+        {"DELETE FROM MealExtDB WHERE ID >= ? and ID <= ?", {user * 1024, user * 1024 + 1023}},
+        {"DELETE FROM MealPortionsDB WHERE ID >= ? and ID <= ?", {user * 512, user * 512 + 511}},
+        {"DELETE FROM MeasurementDB WHERE USERID = ?", {user}},
+    };
+    for (const auto& statement : statements) {
+        if (!withUserRow && QByteArray(statement.sql).startsWith("DELETE FROM UserDB "))
+            continue;
+        if (!cursor.Execute(statement.sql, statement.parameters))
+            return false;
+    }
+    if (!transaction.Commit())
+        return false;
+    for (const QString& photo : photos)
+        QFile::remove(QDir::current().filePath(photo));
+    return true;
+}

@@ -146,7 +146,7 @@ void CPageTable::Open(const QString& table, const QString& countSuffix, const QS
     m_statement.CloseCursor();
     if (auto count = m_statement.ScalarInt("Select count(*) from " + table + countSuffix))
         m_count = int(*count);
-    m_statement.Execute("SELECT rowid, * FROM " + table + selectSuffix);
+    m_statement.Execute(CursorSelect(table, selectSuffix));
     m_position = 0;
     m_currentRowId = 0;
     if (m_count > 0) {
@@ -155,6 +155,10 @@ void CPageTable::Open(const QString& table, const QString& countSuffix, const QS
     } else {
         m_addMode = 1;
     }
+}
+
+QString CPageTable::CursorSelect(const QString& table, const QString& suffix) {
+    return "SELECT rowid, * FROM " + table + suffix;
 }
 
 void CPageTable::Reopen() {
@@ -215,14 +219,14 @@ quint8 CPageTable::SmallestUserId() {
 
 // --- Page helpers -------------------------------------------------------------------------------------
 
-void CPageTable::FillUserSelector(const PageSource&, PageDocument& document) {
+void CPageTable::FillUserSelector(const PageSource&, PageDocument& document, bool fullNames) {
     CStatement statement = OpenExtraStatement();
     statement.Execute("Select * from UserDB");
     ClearSelect(document, UserSelector);
     m_usersListed = 0;
     for (int r = 1; statement.FetchAbsolute(r); ++r) {
         const CRow row = statement.ReadRow();
-        if (AddUserOption(document, row.Text(2), int(quint8(row.Int(1))), false) != 0)
+        if (AddUserOption(document, row.Text(2), int(quint8(row.Int(1))), fullNames) != 0)
             break;
         ++m_usersListed;
     }
@@ -368,6 +372,20 @@ bool CPageTable::StoreRecord(const CRecordValues& values, const QString& what) {
     Reopen();
     MoveToRowId(rowId);
     return true;
+}
+
+bool CPageTable::ShiftPlanDates(quint8 day, int days, quint8 user) {
+    CWorkoutCalendar calendar = Calendar();
+    const bool ok = calendar.ShiftPlanDates(day, days, user);
+    m_writeStatus = calendar.LastStatus();
+    return ok;
+}
+
+bool CPageTable::DeleteUserRows(const QString& table, quint8 user) {
+    CWorkoutCalendar calendar = Calendar();
+    const bool ok = calendar.DeleteUserRows(table, user);
+    m_writeStatus = calendar.LastStatus();
+    return ok;
 }
 
 void CPageTable::ReportWriteFailure(const QString& what) {

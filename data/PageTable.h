@@ -5,6 +5,7 @@
 #include "RecordValues.h"
 #include "Row.h"
 #include "Statement.h"
+#include "WorkoutCalendar.h"
 
 #include <QString>
 
@@ -69,6 +70,9 @@ public:
     void Open(const QString& table, const QString& countSuffix, const QString& selectSuffix);
     // Opens again with what the last Open used.
     void Reopen();
+    // The select a cursor on table + suffix runs. Anything that numbers rows as the cursor does runs
+    // exactly this text, so both see the rows in the same order even where the suffix has no order clause.
+    static QString CursorSelect(const QString& table, const QString& suffix);
 
     // Position + 1 in add mode (the new record shows after the last one), else the position.
     int DisplayPosition() const { return m_addMode ? m_position + 1 : m_position; }
@@ -98,7 +102,8 @@ public:
     // --- Page helpers --------------------------------------------------------------------------------
 
     // Fills "AllUserCtrl" with every user (short names) and makes the smallest user current if none is.
-    void FillUserSelector(const PageSource& source, PageDocument& document);
+    // The user setup page shows every name in full (fullNames).
+    void FillUserSelector(const PageSource& source, PageDocument& document, bool fullNames = false);
     // Adds one user option before position 1 (the list shows u1, u4, u3, u2 for users read as u1..u4).
     // Names of 21 or more characters show as their first 15 and "..", unless full is set.
     // 0 when added, 1 when the page has no "AllUserCtrl".
@@ -127,6 +132,46 @@ public:
     // Why the last write or Execute failed.
     const Odbc::Status& LastWriteStatus() const { return m_writeStatus; }
     void ReportWriteFailure(const QString& what);
+
+    // --- Workout calendar ----------------------------------------------------------------------------
+    // Every controller asks these through its cursor; each runs on a statement of its own, so the
+    // cursor's position survives them. The rules are those of CWorkoutCalendar.
+
+    static quint8 DefaultDayType(quint8 day) { return WorkoutCalendar::DefaultDayType(day); }
+    quint8 DayTypeOf(quint8 day, quint8 user) const { return Calendar().DayTypeOf(day, user); }
+    WorkoutDay FirstWorkoutDay(quint8 user, bool onlyType, quint8 type) const {
+        return Calendar().FirstWorkoutDay(user, onlyType, type);
+    }
+    WorkoutDay PreviousWorkoutDay(quint8 day, quint8 user) const { return Calendar().PreviousWorkoutDay(day, user); }
+    WorkoutDay NextWorkoutDay(quint8 day, quint8 user) const { return Calendar().NextWorkoutDay(day, user); }
+    DayDate DateOfDay(quint8 day, quint8 category, quint8 user) const {
+        return Calendar().DateOfDay(day, category, user);
+    }
+    static QDate AddDays(const QDate& date, int days) { return WorkoutCalendar::AddDays(date, days); }
+    // False (with LastWriteStatus) when the plans were not moved; then none of them was.
+    bool ShiftPlanDates(quint8 day, int days, quint8 user);
+    bool EarlierActualsComplete(quint8& target, const QString& filter, quint8 user) const {
+        return Calendar().EarlierActualsComplete(target, filter, user);
+    }
+    bool LocateDay(const QString& table, const QString& filter, int& dayInPositionOut) const {
+        return Calendar().LocateDay(table, filter, dayInPositionOut);
+    }
+    int RowNumberOfDay(const QString& table, quint8 day, quint8 category, quint8 user) const {
+        return Calendar().RowNumberOfDay(table, day, category, user);
+    }
+    void FillWorkoutDaySelect(PageDocument& page, quint8 type, quint8 user) const {
+        Calendar().FillWorkoutDaySelect(page, type, user);
+    }
+    static void FillStatusSelect(PageDocument& page, quint8 category) {
+        CWorkoutCalendar::FillStatusSelect(page, category);
+    }
+    // False (with LastWriteStatus) when the rows were not deleted.
+    bool DeleteUserRows(const QString& table, quint8 user);
+    // One update or delete on a statement of its own; "no row matched" is success.
+    bool ExecuteStatement(const QString& sql, const QList<SqlValue>& parameters = {}) {
+        return Execute(sql, parameters);
+    }
+    CWorkoutCalendar Calendar() const { return CWorkoutCalendar(Connection()); }
 
     // --- Connection ----------------------------------------------------------------------------------
 

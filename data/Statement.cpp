@@ -124,6 +124,22 @@ int CStatement::ColumnCount() {
     return count;
 }
 
+int CStatement::ColumnIndex(const QString& name) {
+    const int count = ColumnCount();
+    for (int c = 1; c <= count; ++c) {
+        SQLCHAR buffer[128];
+        SQLSMALLINT length = 0, type = 0, digits = 0, nullable = 0;
+        SQLULEN size = 0;
+        if (!SQL_SUCCEEDED(SQLDescribeCol(m_handle.Get(), SQLUSMALLINT(c), buffer, sizeof buffer, &length, &type, &size,
+                                          &digits, &nullable)))
+            continue;
+        const int used = qBound(0, int(length), int(sizeof buffer) - 1);
+        if (QString::fromUtf8(reinterpret_cast<const char*>(buffer), used).compare(name, Qt::CaseInsensitive) == 0)
+            return c;
+    }
+    return 0;
+}
+
 QVariant CStatement::ReadColumn(int column) {
     if (m_columnTypes.isEmpty()) {
         const int count = ColumnCount();

@@ -49,6 +49,8 @@ public:
     // Rows the last insert, update or delete changed.
     qint64 AffectedRows();
     int ColumnCount();
+    // The 1-based number of the result column of that name (case ignored); 0 when there is none.
+    int ColumnIndex(const QString& name);
 
     const Odbc::Status& LastStatus() const { return m_status; }
 

@@ -42,10 +42,13 @@ TEST(DataSourceTest, RegistersAUserDsnForTheSqliteDriverAndReplacesIt) {
     EXPECT_EQ(entry.value("Timeout"), "3000");
     EXPECT_FALSE(entry.contains("NoTXN")) << "a replaced entry keeps none of the old keys";
     EXPECT_EQ(DataSource::RegisteredDatabase("LumoraDB"), db.DatabaseFile());
-    // Written to the user file only: the system list stays untouched.
-    QFile system(db.OdbcSysIniDir() + "/odbc.ini");
-    ASSERT_TRUE(system.open(QIODevice::ReadOnly));
-    EXPECT_FALSE(system.readAll().contains("LumoraDB"));
+    // Written to the user file only: the machine's system list stays untouched.
+    QFile user(db.OdbcIni());
+    ASSERT_TRUE(user.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(user.readAll().contains("[LumoraDB]"));
+    QFile system("/etc/odbc.ini");
+    if (system.open(QIODevice::ReadOnly))
+        EXPECT_FALSE(system.readAll().contains("LumoraDB"));
 
     EXPECT_TRUE(DataSource::Remove("LumoraDB"));
     EXPECT_TRUE(DataSource::RegisteredDatabase("LumoraDB").isEmpty());

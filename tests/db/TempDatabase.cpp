@@ -13,13 +13,6 @@
 
 namespace {
 
-// The driver library as the driver list in force knows it, read before the list is moved.
-QString CurrentDriverLibrary() {
-    char value[1024] = {};
-    SQLGetPrivateProfileString(DataSource::DriverName, "Driver", "", value, sizeof value, "odbcinst.ini");
-    return value[0] ? QString::fromUtf8(value) : QStringLiteral("libsqlite3odbc.so");
-}
-
 bool WriteFile(const QString& path, const QByteArray& text) {
     QFile file(path);
     return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(text) == text.size();
@@ -30,9 +23,7 @@ bool WriteFile(const QString& path, const QByteArray& text) {
 TempDatabase::TempDatabase(Content content) {
     m_previousCwd = QDir::currentPath();
     m_hadOdbcIni = qEnvironmentVariableIsSet("ODBCINI");
-    m_hadOdbcSysIni = qEnvironmentVariableIsSet("ODBCSYSINI");
     m_previousOdbcIni = qgetenv("ODBCINI");
-    m_previousOdbcSysIni = qgetenv("ODBCSYSINI");
     m_ready = SetUp(content);
 }
 
@@ -43,10 +34,6 @@ TempDatabase::~TempDatabase() {
         qputenv("ODBCINI", m_previousOdbcIni);
     else
         qunsetenv("ODBCINI");
-    if (m_hadOdbcSysIni)
-        qputenv("ODBCSYSINI", m_previousOdbcSysIni);
-    else
-        qunsetenv("ODBCSYSINI");
     ProcessState::Reset();
 }
 
@@ -55,21 +42,16 @@ bool TempDatabase::SetUp(Content content) {
         m_error = "cannot create a temporary folder";
         return false;
     }
-    const QString driver = CurrentDriverLibrary();
     QDir home(Home());
     home.mkpath("res");
     home.mkpath("images");
-    home.mkpath("odbcsys");
-    const QByteArray driverList = "[" + QByteArray(DataSource::DriverName) +
-                                  "]\nDescription=SQLite3 ODBC Driver\nDriver=" + driver.toUtf8() +
-                                  "\nSetup=" + driver.toUtf8() + "\n";
-    if (!WriteFile(OdbcSysIniDir() + "/odbcinst.ini", driverList) || !WriteFile(OdbcSysIniDir() + "/odbc.ini", "") ||
-        !WriteFile(OdbcIni(), "")) {
+    if (!WriteFile(OdbcIni(), "")) {
         m_error = "cannot write the ODBC configuration files";
         return false;
     }
+    // Only the user data sources move: the driver manager reads the driver list's folder once per
+    // process and keeps it, so the machine's driver list stays in force (and is only read here).
     qputenv("ODBCINI", OdbcIni().toUtf8());
-    qputenv("ODBCSYSINI", OdbcSysIniDir().toUtf8());
 
     if (content == Content::Seeded) {
         if (!QFile::copy(SeedDatabase(), DatabaseFile())) {

@@ -14,9 +14,8 @@
 // On construction it
 //  - creates a temporary folder that is the home: res/LumoraDB.mdb (fresh from the schema, or a copy of
 //    the seed database the build made) and images/not.jpg;
-//  - points ODBCINI (user data sources) and ODBCSYSINI (driver list and system data sources) at files in
-//    that folder, copying the SQLite3 driver entry of the odbcinst.ini in force before, so the driver is
-//    still found and nothing outside the folder is read or written;
+//  - points ODBCINI (user data sources) at a file in that folder; the driver list stays the machine's
+//    (the driver manager fixes its folder once per process), and nothing here writes it;
 //  - registers the data source "LumoraDB" for the database;
 //  - changes into the home and resets the process-wide data-layer state, so the next cursor runs the
 //    one-time set-up as at a program start.
@@ -38,7 +37,6 @@ public:
     QString Home() const { return m_dir.path(); }
     QString DatabaseFile() const;
     QString OdbcIni() const { return Home() + "/odbc.ini"; }
-    QString OdbcSysIniDir() const { return Home() + "/odbcsys"; }
 
     // Arranging and checking data on a connection of the fixture's own.
     bool Exec(const QString& sql, const QList<SqlValue>& parameters = {});
@@ -63,9 +61,7 @@ private:
     QString m_lastError;
     QString m_previousCwd;
     QByteArray m_previousOdbcIni;
-    QByteArray m_previousOdbcSysIni;
     bool m_hadOdbcIni = false;
-    bool m_hadOdbcSysIni = false;
     EnvHandle m_environment;
     ConnectionHandle m_connection;
 };

@@ -3,6 +3,8 @@
 #include "KeyFilter.h"
 #include "PageHarness.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QTest>
 #include <QWebEngineView>
 #include <gtest/gtest.h>
@@ -65,10 +67,13 @@ TEST_F(KeysTest, CopyAndPasteWorkInTextFields)
     for (int key : {Qt::Key_K, Qt::Key_E, Qt::Key_Y})
         Type(key);
     h.Eval("document.getElementById('f1').select()");
+    QGuiApplication::clipboard()->clear();
     Type(Qt::Key_C, Qt::ControlModifier);
+    // The copy reaches the clipboard from the page's process, a moment later.
+    EXPECT_TRUE(QTest::qWaitFor([] { return QGuiApplication::clipboard()->text() == "key"; }, 5000));
     h.Eval("document.getElementById('f2').focus()");
     Type(Qt::Key_V, Qt::ControlModifier);
-    EXPECT_EQ(h.Value("f2"), "key");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return h.Value("f2") == "key"; }, 5000)) << h.Value("f2").value_or("?").toStdString();
 }
 
 } // namespace
