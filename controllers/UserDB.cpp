@@ -150,12 +150,20 @@ int CUserSetup::Save(const PageSource&, PageDocument& document)
         return 1;
     }
 
+    // The cursor holds only the shown user, so a new user is found again by its row, not by the cursor.
     CRecordValues values;
     values.Set("UserName", name).Set("Goal", goal);
-    if (!StoreRecord(values, "The user"))
+    qint64 rowId = 0;
+    const bool stored = adding ? InsertRecord(values, &rowId) : UpdateRecord(CurrentRowId(), values);
+    if (!stored) {
+        ReportWriteFailure("The user");
         return 1;
-    const std::optional<CRow> stored = FetchRecord();
-    const int id = stored ? int(stored->Int(1)) : ownId;
+    }
+    int id = ownId;
+    if (adding) {
+        RecordAdded();
+        id = int(OpenExtraStatement().ScalarInt("select ID from UserDB where rowid = ?", {rowId}).value_or(0));
+    }
 
     FillUserSelector({}, document, true);
     OpenUser(id);
