@@ -11,6 +11,8 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QPrinter>
+#include <QPrinterInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -120,6 +122,17 @@ CExSetupView::CExSetupView(CExSetupSink::Targets targets, QWidget* parent)
     layout->addWidget(m_web);
 
     connect(m_page, &QWebEnginePage::loadFinished, this, &CExSetupView::OnLoadFinished);
+    // A report page's print request waits its turn like any other event: a dialog is shown for it.
+    connect(m_web, &QWebEngineView::printRequested, this, [this] { Post([this] { Print(); }); });
+    connect(m_web, &QWebEngineView::printFinished, this, [this](bool ok) {
+        m_printing = false;
+        m_printer.reset();
+        emit printDone(ok);
+    });
+    connect(m_page, &QWebEnginePage::pdfPrintingFinished, this, [this](const QString&, bool ok) {
+        m_printing = false;
+        emit printDone(ok);
+    });
     qApp->installEventFilter(m_keys);
     PageHost::SetActiveView(this);
 }
@@ -290,6 +303,25 @@ void CExSetupView::Drain()
         ++m_operationsRun;
     }
     m_busy = false;
+}
+
+void CExSetupView::Print()
+{
+    if (m_printing)
+        return;
+    const Dialogs::PrintChoice choice = Dialogs::Current().ChoosePrint(MainWindow());
+    if (choice.target == Dialogs::PrintChoice::Target::Cancel)
+        return;
+    const PrintSetup::Values setup = PrintSetup::Read();
+    m_page->settings()->setAttribute(QWebEngineSettings::PrintElementBackgrounds, setup.printBackground);
+    m_printing = true;
+    if (choice.target == Dialogs::PrintChoice::Target::Pdf) {
+        m_page->printToPdf(choice.pdfFile, PrintSetup::PageLayout(setup));
+        return;
+    }
+    m_printer = std::make_unique<QPrinter>(QPrinterInfo::printerInfo(choice.printer), QPrinter::HighResolution);
+    m_printer->setPageLayout(PrintSetup::PageLayout(setup));
+    m_web->print(m_printer.get());
 }
 
 long CExSetupView::OnRefreshMessage(long wparam)

@@ -8,6 +8,7 @@
 #include <QWidget>
 #include <deque>
 #include <functional>
+#include <memory>
 
 class QWebEngineView;
 class QWebEngineProfile;
@@ -16,6 +17,7 @@ class PageBridge;
 class ResourceScheme;
 class HostPage;
 class KeyFilter;
+class QPrinter;
 
 // The main window's only view: shows one page of the program's resources at a time, hooks each page
 // up to the controllers and runs their operations one at a time.
@@ -43,6 +45,11 @@ public:
     // Runs the shown page's before_unload, then `then` (used when the program exits).
     void Leave(std::function<void()> then);
 
+    // The page asked to be printed (window.print()): the print dialog, then the printer or a PDF file.
+    void Print();
+    // A print job of the view has ended (also when it could not start).
+    bool Printing() const { return m_printing; }
+
     // Waits until the page has loaded, every event it sent has run and nothing else is queued.
     bool WaitIdle(int timeoutMs = 15000);
 
@@ -55,6 +62,7 @@ public:
 signals:
     // A page was hooked up and its load has been dispatched.
     void pageReady();
+    void printDone(bool ok);
 
 private:
     friend class HostPage;
@@ -86,4 +94,6 @@ private:
     quint64 m_operationsRun = 0;
     quint64 m_pingSent = 0;
     quint64 m_pongSeen = 0;
+    bool m_printing = false;
+    std::unique_ptr<QPrinter> m_printer;
 };

@@ -6,6 +6,10 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QProcess>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QPrinterInfo>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 Dialogs::Answer QtDialogs::Message(QWidget* owner, const QString& text, const QString& caption, Icon icon,
@@ -58,4 +62,47 @@ void QtDialogs::RunModal(QWidget* owner, Modal which)
     QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
     layout->addWidget(buttons);
     dialog.exec();
+}
+
+Dialogs::PrintChoice QtDialogs::ChoosePrint(QWidget* owner)
+{
+    QDialog dialog(owner);
+    dialog.setWindowTitle("Print - Korvel");
+    auto* layout = new QVBoxLayout(&dialog);
+    auto* form = new QFormLayout;
+    auto* printers = new QComboBox(&dialog);
+    const QStringList names = QPrinterInfo::availablePrinterNames();
+    printers->addItems(names);
+    const QString preferred = QPrinterInfo::defaultPrinterName();
+    if (!preferred.isEmpty())
+        printers->setCurrentText(preferred);
+    form->addRow("Printer:", printers);
+    layout->addLayout(form);
+    if (names.isEmpty())
+        layout->addWidget(new QLabel("No printer is set up on this computer; the report can be saved as a PDF file.", &dialog));
+
+    auto* buttons = new QDialogButtonBox(&dialog);
+    QPushButton* print = buttons->addButton("Print", QDialogButtonBox::AcceptRole);
+    QPushButton* pdf = buttons->addButton("Save as PDF...", QDialogButtonBox::ActionRole);
+    buttons->addButton(QDialogButtonBox::Cancel);
+    print->setEnabled(!names.isEmpty());
+    layout->addWidget(buttons);
+
+    PrintChoice choice;
+    QObject::connect(print, &QPushButton::clicked, &dialog, [&] {
+        choice.target = PrintChoice::Target::Printer;
+        choice.printer = printers->currentText();
+        dialog.accept();
+    });
+    QObject::connect(pdf, &QPushButton::clicked, &dialog, [&] {
+        const QString file = QFileDialog::getSaveFileName(&dialog, "Save the report as PDF", "report.pdf", "PDF files (*.pdf)");
+        if (file.isEmpty())
+            return;
+        choice.target = PrintChoice::Target::Pdf;
+        choice.pdfFile = file.endsWith(".pdf", Qt::CaseInsensitive) ? file : file + ".pdf";
+        dialog.accept();
+    });
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    dialog.exec();
+    return choice;
 }

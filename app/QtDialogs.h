@@ -9,4 +9,5 @@ public:
     QString OpenFile(QWidget* owner, const QString& caption, const QString& filter) override;
     bool StartViewer(const QString& path) override;
     void RunModal(QWidget* owner, Modal which) override;
+    PrintChoice ChoosePrint(QWidget* owner) override;
 };

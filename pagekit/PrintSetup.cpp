@@ -2,6 +2,10 @@
 
 #include "Registry.h"
 
+#include <QLocale>
+#include <QMarginsF>
+#include <QPageSize>
+
 namespace PrintSetup {
 
 const char* const kPageSetupKey = "Software\\Microsoft\\Internet Explorer\\PageSetup";
@@ -39,6 +43,15 @@ Values Read()
     values.marginBottom = number("margin_bottom", 0);
     values.printBackground = Registry::GetString(kMainKey, "Print_Background").value_or("yes") == "yes";
     return values;
+}
+
+QPageLayout PageLayout(const Values& values)
+{
+    const QPageSize paper(QLocale::system().measurementSystem() == QLocale::ImperialUSSystem ? QPageSize::Letter
+                                                                                             : QPageSize::A4);
+    return QPageLayout(paper, QPageLayout::Portrait,
+                       QMarginsF(values.marginLeft, values.marginTop, values.marginRight, values.marginBottom),
+                       QPageLayout::Inch);
 }
 
 } // namespace PrintSetup

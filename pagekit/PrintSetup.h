@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QPageLayout>
+
 // The page set-up every printed report uses: no header or footer, narrow margins, backgrounds printed.
 // The host writes it whenever it hooks up a page; the print dialog reads it.
 namespace PrintSetup {
@@ -20,5 +22,7 @@ struct Values {
 };
 // The page set-up as stored now (what a print request uses).
 Values Read();
+// The paper (A4, or Letter where the locale measures in inches) with the stored margins.
+QPageLayout PageLayout(const Values& values);
 
 } // namespace PrintSetup

@@ -112,4 +112,5 @@ public:
     QString OpenFile(QWidget*, const QString&, const QString&) override { return {}; }
     bool StartViewer(const QString&) override { return false; }
     void RunModal(QWidget*, Modal) override {}
+    PrintChoice ChoosePrint(QWidget*) override { return {}; }
 };

@@ -15,6 +15,7 @@ void ScriptedDialogs::Clear()
     m_boxes.clear();
     m_answers.clear();
     m_files.clear();
+    m_prints.clear();
     m_modals.clear();
     m_viewers.clear();
 }
@@ -50,3 +51,15 @@ bool ScriptedDialogs::StartViewer(const QString& path)
 }
 
 void ScriptedDialogs::RunModal(QWidget*, Modal which) { m_modals.push_back(which); }
+
+Dialogs::PrintChoice ScriptedDialogs::ChoosePrint(QWidget*)
+{
+    ++m_printDialogs;
+    if (m_prints.empty()) {
+        ADD_FAILURE() << "a print dialog nobody expected";
+        return {};
+    }
+    PrintChoice choice = m_prints.front();
+    m_prints.pop_front();
+    return choice;
+}

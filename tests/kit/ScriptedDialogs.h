@@ -20,6 +20,9 @@ public:
     void Answer(Dialogs::Answer answer) { m_answers.push_back(answer); }
     // Queues the file name the next file-open dialog returns (empty: cancelled).
     void ChooseFile(const QString& path) { m_files.push_back(path); }
+    // Queues the answer of the next print dialog.
+    void ChoosePrintTo(PrintChoice choice) { m_prints.push_back(std::move(choice)); }
+    int PrintDialogsShown() const { return m_printDialogs; }
 
     const std::vector<Box>& Boxes() const { return m_boxes; }
     QStringList Texts() const;
@@ -33,10 +36,13 @@ public:
     QString OpenFile(QWidget* owner, const QString& caption, const QString& filter) override;
     bool StartViewer(const QString& path) override;
     void RunModal(QWidget* owner, Modal which) override;
+    PrintChoice ChoosePrint(QWidget* owner) override;
 
 private:
     std::deque<Dialogs::Answer> m_answers;
     std::deque<QString> m_files;
+    std::deque<PrintChoice> m_prints;
+    int m_printDialogs = 0;
     std::vector<Box> m_boxes;
     std::vector<Modal> m_modals;
     QStringList m_viewers;

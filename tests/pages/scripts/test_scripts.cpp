@@ -37,6 +37,7 @@ protected:
 
     QStringList log;
     RecordingController users{"users", &log};
+    RecordingController next{"next", &log}; // the page a menu link leads to
     PageHarness h;
 };
 
@@ -208,7 +209,6 @@ TEST_F(ScriptsTest, MenuBarOpensMenusAndLeavesThePageThroughBeforeUnload)
     EXPECT_EQ(h.dialogs.ModalsRun()[1], Dialogs::Modal::Utilities);
 
     // A menu link: the page's controller is asked about leaving before the next page loads.
-    RecordingController next("next", &log);
     h.Serve("ExSetup", &next);
     h.Eval("changes_made()");
     h.Click("menu_exercise_setup");
