@@ -47,8 +47,9 @@ TEST(DataSourceTest, RegistersAUserDsnForTheSqliteDriverAndReplacesIt) {
     ASSERT_TRUE(user.open(QIODevice::ReadOnly));
     EXPECT_TRUE(user.readAll().contains("[LumoraDB]"));
     QFile system("/etc/odbc.ini");
-    if (system.open(QIODevice::ReadOnly))
+    if (system.open(QIODevice::ReadOnly)) {
         EXPECT_FALSE(system.readAll().contains("LumoraDB"));
+    }
 
     EXPECT_TRUE(DataSource::Remove("LumoraDB"));
     EXPECT_TRUE(DataSource::RegisteredDatabase("LumoraDB").isEmpty());

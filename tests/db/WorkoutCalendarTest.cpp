@@ -5,8 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QElapsedTimer>
-
 #include <memory>
 
 using namespace WorkoutCalendar;
@@ -209,10 +207,10 @@ TEST_F(WorkoutCalendarTest, EarlierActualsCompleteWalksTheActualsInDayOrder) {
 }
 
 TEST_F(WorkoutCalendarTest, ACustomCalendarOfOnlyFreeDaysEndsEveryWalk) {
-    for (int day = 1; day <= CycleDays; ++day)
+    // Every value the handheld's day byte can hold: no day without a custom row is left where the
+    // pattern's workout days could end a walk that does not stop with the cycle (such a walk hangs here).
+    for (int day = 0; day <= 255; ++day)
         Custom(User, day, FreeDay);
-    QElapsedTimer timer;
-    timer.start();
     quint8 target = 40;
     EXPECT_FALSE(
         cursor->EarlierActualsComplete(target, QString(" Where Category = 1 and UserID = %1").arg(User), User));
@@ -220,12 +218,11 @@ TEST_F(WorkoutCalendarTest, ACustomCalendarOfOnlyFreeDaysEndsEveryWalk) {
     // No custom workout day answers these, so the pattern does.
     EXPECT_EQ(cursor->NextWorkoutDay(84, User), (WorkoutDay{0, FreeDay}));
     EXPECT_EQ(cursor->PreviousWorkoutDay(1, User), (WorkoutDay{0, FreeDay}));
-    EXPECT_LT(timer.elapsed(), 10000) << "the walks stop with the cycle";
 
     FakePage page;
     page.AddSelect("day");
-    cursor->FillWorkoutDaySelect(page, FreeDay, User);
-    EXPECT_EQ(page.Options("day").size(), 84);
+    cursor->FillWorkoutDaySelect(page, UpperBodyDay, User);
+    EXPECT_EQ(page.Options("day").size(), 18) << "no custom upper-body day: the pattern's";
 }
 
 TEST_F(WorkoutCalendarTest, LocateDayGivesTheCursorsRowNumbers) {
@@ -238,9 +235,9 @@ TEST_F(WorkoutCalendarTest, LocateDayGivesTheCursorsRowNumbers) {
 
     // The sheets' filters have no order clause, some do: either way the position is the cursor's. Over
     // all users the engine reads a bare day column from its index, in another order than the cursor's.
-    for (const QString& filter : {QString(" Where Category = 0 and UserID = %1").arg(User),
-                                  QString(" where category = 0 and UserID = %1 order by day desc").arg(User),
-                                  QString(" where category = 0")}) {
+    for (const QString& filter :
+         {QString(" Where Category = 0 and UserID = %1").arg(User),
+          QString(" where category = 0 and UserID = %1 order by day desc").arg(User), QString(" where category = 0")}) {
         SCOPED_TRACE(qPrintable(filter));
         ProbeTable sheet("DailyAerobicsDB", filter);
         auto dayAt = [&](int position) { return sheet.FetchRow(position).value_or(CRow()).Int(2); };
@@ -273,6 +270,7 @@ TEST_F(WorkoutCalendarTest, RowNumberOfDayNumbersAsACursorOnItsFilter) {
     Workout("DailyUpperBodyDB", 10, QDate(2024, 3, 10), ActualCategory);
 
     ProbeTable sheet("DailyUpperBodyDB", DayRowsFilter(ActualCategory, User));
+    EXPECT_EQ(sheet.Count(), 3) << "the filter serves the cursor's count query too";
     for (int day : {5, 10, 19}) {
         const int position = cursor->RowNumberOfDay("DailyUpperBodyDB", quint8(day), ActualCategory, User);
         ASSERT_GT(position, 0) << "day " << day;
