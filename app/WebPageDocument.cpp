@@ -2,6 +2,7 @@
 
 #include <QEventLoop>
 #include <QJsonDocument>
+#include <QJsonObject>
 #include <QTimer>
 #include <QWebEnginePage>
 #include <QWebEngineScript>
@@ -136,6 +137,15 @@ void WebPageDocument::AppendOption(const QString& name, const QString& text, con
 void WebPageDocument::InsertOption(const QString& name, const QString& text, const QString& value, int index)
 {
     Queue({"insertOption", name, text, value, index});
+}
+
+void WebPageDocument::InsertOptionWithAttributes(const QString& name, const QString& text, const QString& value,
+                                                 int index, const QList<std::pair<QString, QString>>& attributes)
+{
+    QJsonObject extra;
+    for (const auto& [attribute, attributeValue] : attributes)
+        extra.insert(attribute, attributeValue);
+    Queue({"insertOption", name, text, value, index, extra});
 }
 
 bool WebPageDocument::RemoveSelectedOption(const QString& name) { return Read({"removeSelected", name}).toBool(); }

@@ -33,6 +33,8 @@ public:
     void ClearOptions(const QString& name) override;
     void AppendOption(const QString& name, const QString& text, const QString& value) override;
     void InsertOption(const QString& name, const QString& text, const QString& value, int index) override;
+    void InsertOptionWithAttributes(const QString& name, const QString& text, const QString& value, int index,
+                                    const QList<std::pair<QString, QString>>& attributes) override;
     bool RemoveSelectedOption(const QString& name) override;
     void SetImage(const QString& name, const QString& source, int width, int height) override;
     void Flush() override;

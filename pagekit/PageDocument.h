@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <optional>
+#include <utility>
 
 // The element that fired a page event, as the page agent described it when the event happened.
 // For a load the source is the document itself.
@@ -46,6 +48,13 @@ public:
     virtual void ClearOptions(const QString& name) = 0;
     virtual void AppendOption(const QString& name, const QString& text, const QString& value) = 0;
     virtual void InsertOption(const QString& name, const QString& text, const QString& value, int index) = 0;
+    // The same, with attributes on the option (page scripts regroup options by them, e.g. "muscle").
+    virtual void InsertOptionWithAttributes(const QString& name, const QString& text, const QString& value, int index,
+                                            const QList<std::pair<QString, QString>>& attributes)
+    {
+        Q_UNUSED(attributes);
+        InsertOption(name, text, value, index);
+    }
     virtual bool RemoveSelectedOption(const QString& name) = 0;
     virtual void SetImage(const QString& name, const QString& source, int width, int height) = 0;
 

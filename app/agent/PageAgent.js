@@ -149,11 +149,13 @@
         selectedIndex(name) { const el = find(name); return isSelect(el) ? el.selectedIndex : null; },
         clearOptions(name) { const el = find(name); if (isSelect(el)) el.options.length = 0; return null; },
         appendOption(name, text, value) { const el = find(name); if (isSelect(el)) el.add(makeOption(text, value)); return null; },
-        insertOption(name, text, value, index) {
+        insertOption(name, text, value, index, attributes) {
             const el = find(name);
             if (!isSelect(el))
                 return null;
             const option = makeOption(text, value);
+            for (const [attribute, attributeValue] of Object.entries(attributes || {}))
+                option.setAttribute(attribute, String(attributeValue));
             if (index >= 0 && index < el.options.length)
                 el.add(option, index);
             else

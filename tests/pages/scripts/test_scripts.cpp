@@ -211,7 +211,11 @@ TEST_F(ScriptsTest, MenuBarOpensMenusAndLeavesThePageThroughBeforeUnload)
     // A menu link: the page's controller is asked about leaving before the next page loads.
     h.Serve("ExSetup", &next);
     h.Eval("changes_made()");
-    h.Click("menu_exercise_setup");
+    // Clicked a little later from a task of its own, so that no evaluation of the harness is still
+    // open when the page goes away (its answer would come after the harness stopped waiting).
+    h.Eval("setTimeout(() => document.getElementById('menu_exercise_setup').click(), 300)");
+    for (int i = 0; i < 200 && h.ShownPage() != "EXERCISE_SETUP.HTM"; ++i)
+        QTest::qWait(25);
     ASSERT_TRUE(h.WaitIdle());
     EXPECT_EQ(h.ShownPage(), "EXERCISE_SETUP.HTM");
     ASSERT_FALSE(log.isEmpty());
