@@ -7,13 +7,16 @@ packages=(
     cmake g++ make pkgconf
     qt6-base-dev qt6-webengine-dev qt6-webengine-dev-tools qt6-webchannel-dev qt6-multimedia-dev
     libqt6webenginecore6-bin libgl-dev
-    unixodbc-dev libgtest-dev googletest
+    unixodbc-dev libgtest-dev googletest libsqlite3-dev binutils
     # run: the ODBC driver manager, its installer library and the SQLite driver
     unixodbc odbcinst libsqliteodbc sqlite3
     fonts-dejavu-core
     # tests and looking at the program
     xvfb xauth imagemagick poppler-utils
 )
+
+# The page-script tests run under Node's test runner; a machine that has no node gets Debian's.
+command -v node >/dev/null 2>&1 || packages+=(nodejs)
 
 missing=()
 for package in "${packages[@]}"; do
