@@ -1,7 +1,7 @@
 #include "ExSetupDb.h"
 
 #include "CommonFunc.h"
-#include "Dialogs.h"
+#include "Messages.h"
 #include "PageHost.h"
 #include "Statement.h"
 
@@ -9,17 +9,6 @@ namespace {
 
 const char* const kNameField = "PFCombotxt_text";
 const char* const kList = "AllUserCtrl";
-
-QWidget* Owner()
-{
-    PageHost* host = PageHost::ActiveView();
-    return host ? host->MainWindow() : nullptr;
-}
-
-Dialogs::Answer AskToSave(const QString& text, Dialogs::Buttons buttons)
-{
-    return Dialogs::Current().Message(Owner(), text, "Korvel", Dialogs::Icon::Question, buttons);
-}
 
 int IntValue(PageDocument& document, const char* name)
 {
@@ -123,7 +112,7 @@ bool CExSetupDb::OfferSave(const PageSource& source, PageDocument& document, con
 {
     if (document.GetValue("save_move") != "1")
         return true;
-    const Dialogs::Answer answer = AskToSave("Do you want to Save Changes?", Dialogs::Buttons::YesNoCancel);
+    const Dialogs::Answer answer = Messages::Ask("Do you want to Save Changes?", Dialogs::Buttons::YesNoCancel);
     if (answer == Dialogs::Answer::Cancel) {
         restore();
         return false;
@@ -185,12 +174,11 @@ int CExSetupDb::Save(const PageSource&, PageDocument& document)
         return 1;
     const QString help = document.GetValue("ExHelp").value_or("");
     if (name.size() > kMaxNameLength) {
-        Dialogs::Current().Error(Owner(), QString("Exercise Name Too Large - [Max %1 chrs]").arg(kMaxNameLength));
+        Messages::Refuse(QString("Exercise Name Too Large - [Max %1 chrs]").arg(kMaxNameLength));
         return 1;
     }
     if (help.size() > kMaxHelpLength) {
-        Dialogs::Current().Error(Owner(),
-                                 QString("Exercise Description Too Large - [Max %1 chrs]").arg(kMaxHelpLength));
+        Messages::Refuse(QString("Exercise Description Too Large - [Max %1 chrs]").arg(kMaxHelpLength));
         return 1;
     }
 
@@ -224,7 +212,7 @@ int CExSetupDb::Save(const PageSource&, PageDocument& document)
 void CExSetupDb::Add(const PageSource& source, PageDocument& document)
 {
     if (document.GetValue("save_move") == "1") {
-        const Dialogs::Answer answer = AskToSave("Do you want to Save Changes?", Dialogs::Buttons::YesNoCancel);
+        const Dialogs::Answer answer = Messages::Ask("Do you want to Save Changes?", Dialogs::Buttons::YesNoCancel);
         if (answer == Dialogs::Answer::Cancel)
             return;
         if (answer == Dialogs::Answer::Yes)
@@ -240,7 +228,7 @@ void CExSetupDb::BeforeUnload(const PageSource& source, PageDocument& document, 
 {
     if (document.GetValue("save_move").value_or("0") == "0")
         return;
-    if (AskToSave("Do you want to Save Changes", Dialogs::Buttons::YesNo) == Dialogs::Answer::Yes)
+    if (Messages::Ask("Do you want to Save Changes", Dialogs::Buttons::YesNo) == Dialogs::Answer::Yes)
         Save(source, document);
     document.SetValue("save_move", "0");
 }

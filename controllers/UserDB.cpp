@@ -1,7 +1,7 @@
 #include "UserDB.h"
 
 #include "CommonFunc.h"
-#include "Dialogs.h"
+#include "Messages.h"
 #include "PageHost.h"
 #include "ProcessState.h"
 #include "Statement.h"
@@ -15,24 +15,6 @@ namespace {
 // The name field of the combo box and the selector laid over it.
 const char* const kNameField = "PFCombotxt_text";
 const char* const kSelector = "AllUserCtrl";
-
-QWidget* Owner()
-{
-    PageHost* host = PageHost::ActiveView();
-    return host ? host->MainWindow() : nullptr;
-}
-
-Dialogs::Answer Ask(const QString& text, Dialogs::Buttons buttons)
-{
-    return Dialogs::Current().Message(Owner(), text, "Korvel", Dialogs::Icon::Question, buttons);
-}
-
-void Inform(const QString& text)
-{
-    Dialogs::Current().Message(Owner(), text, "Korvel", Dialogs::Icon::Information, Dialogs::Buttons::Ok);
-}
-
-void Refuse(const QString& text) { Dialogs::Current().Error(Owner(), text); }
 
 QString NameField(PageDocument& document) { return document.GetAttribute(kNameField, "value").value_or(""); }
 
@@ -88,7 +70,7 @@ void CUserSetup::ShowRecord(PageDocument& document)
 void CUserSetup::Add(const PageSource& source, PageDocument& document)
 {
     if (document.GetValue("save_move") == "1") {
-        const Dialogs::Answer answer = Ask("Do you want to Save Changes?", Dialogs::Buttons::YesNoCancel);
+        const Dialogs::Answer answer = Messages::Ask("Do you want to Save Changes?", Dialogs::Buttons::YesNoCancel);
         if (answer == Dialogs::Answer::Cancel)
             return;
         if (answer == Dialogs::Answer::Yes)
@@ -96,7 +78,7 @@ void CUserSetup::Add(const PageSource& source, PageDocument& document)
         document.SetValue("save_move", "0");
     }
     if (UsersListed() > kMaxUsers - 1) {
-        Inform("Sorry, No More Users Allowed! [Max 5]");
+        Messages::Inform("Sorry, No More Users Allowed! [Max 5]");
         return;
     }
     SetNameField(document, "");
@@ -120,7 +102,7 @@ int CUserSetup::Save(const PageSource&, PageDocument& document)
         return 1; // the page's own check has said why
     const bool adding = InAddMode();
     if (adding && UsersListed() > kMaxUsers - 1) {
-        Inform("Sorry, No More Users Allowed! [Max 5]");
+        Messages::Inform("Sorry, No More Users Allowed! [Max 5]");
         return 1;
     }
     const QString name = NameField(document);
@@ -137,16 +119,16 @@ int CUserSetup::Save(const PageSource&, PageDocument& document)
         ownId = int(shown->Int(1));
     }
     if (NameTakenByAnother(name, ownId)) {
-        Refuse("User name already present.\nPlease enter other name and try again.");
+        Messages::Refuse("User name already present.\nPlease enter other name and try again.");
         return 1;
     }
     const QString goal = document.GetValue("user_goal").value_or("");
     if (name.size() > kMaxNameLength) {
-        Inform(QString("User Name Too Large - [Max %1 chrs]").arg(kMaxNameLength));
+        Messages::Inform(QString("User Name Too Large - [Max %1 chrs]").arg(kMaxNameLength));
         return 1;
     }
     if (goal.size() > kMaxGoalLength) {
-        Inform(QString("User Goal Too Large - [Max %1 chrs]").arg(kMaxGoalLength));
+        Messages::Inform(QString("User Goal Too Large - [Max %1 chrs]").arg(kMaxGoalLength));
         return 1;
     }
 
@@ -204,7 +186,7 @@ void CUserSetup::SelectChanged(const PageSource& source, PageDocument& document)
     const QString selected = document.SourceValue(source).value_or("");
     if (document.GetValue("save_move") == "1") {
         const std::optional<CRow> left = FetchRecord();
-        const Dialogs::Answer answer = Ask("Do you want to Save Changes?", Dialogs::Buttons::YesNoCancel);
+        const Dialogs::Answer answer = Messages::Ask("Do you want to Save Changes?", Dialogs::Buttons::YesNoCancel);
         if (answer == Dialogs::Answer::Cancel) {
             if (left) {
                 document.SetValue(kSelector, QString::number(left->Int(1)));
@@ -245,19 +227,19 @@ void CUserSetup::Delete(const PageSource& source, PageDocument& document)
     if (NameField(document).isEmpty() || !found)
         return;
     if (id == 1) {
-        Refuse(QString("You can not delete \"%1\" User ").arg(name));
+        Messages::Refuse(QString("You can not delete \"%1\" User ").arg(name));
         return;
     }
     if (attribute != 'N') {
-        Refuse(QString("You can not delete \"%1\" User. Please delete it from Palm handheld.").arg(name));
+        Messages::Refuse(QString("You can not delete \"%1\" User. Please delete it from Palm handheld.").arg(name));
         return;
     }
     const QString question =
         QString("Do You Want To Delete User \"%1\" And All It's Record From The Application").arg(name);
-    if (Ask(question, Dialogs::Buttons::YesNo) != Dialogs::Answer::Yes)
+    if (Messages::Ask(question, Dialogs::Buttons::YesNo) != Dialogs::Answer::Yes)
         return;
     if (!DeleteUserData(*this, id, true)) {
-        Refuse(QString("The user \"%1\" was not deleted: %2").arg(name, LastWriteStatus().Text()));
+        Messages::Refuse(QString("The user \"%1\" was not deleted: %2").arg(name, LastWriteStatus().Text()));
         return;
     }
     Open("UserDB", "");
@@ -274,7 +256,7 @@ void CUserSetup::BeforeUnload(const PageSource& source, PageDocument& document, 
     if (CommonFunc::ToLong(document.GetValue("save_move").value_or("")) == 0)
         return;
     const Dialogs::Answer answer =
-        Ask("Do you want to Save Changes", flag == 0 ? Dialogs::Buttons::YesNo : Dialogs::Buttons::YesNoCancel);
+        Messages::Ask("Do you want to Save Changes", flag == 0 ? Dialogs::Buttons::YesNo : Dialogs::Buttons::YesNoCancel);
     if (answer == Dialogs::Answer::Yes) {
         if (Save(source, document) == 0)
             document.SetValue("save_move", "0");

@@ -3,7 +3,7 @@
 #include "AttributeRules.h"
 #include "Connection.h"
 #include "DataSource.h"
-#include "Dialogs.h"
+#include "Messages.h"
 #include "PageHost.h"
 #include "ProcessState.h"
 #include "Schema.h"
@@ -129,8 +129,7 @@ void CPageTable::RemoveFromInterval(const PageSource&, PageDocument&) {}
 void CPageTable::AddToInterval(const PageSource&, PageDocument&) {}
 
 void CPageTable::ShowMessage(const PageSource& source, PageDocument&) {
-    PageHost* host = PageHost::ActiveView();
-    Dialogs::Current().Error(host ? host->MainWindow() : nullptr, source.value);
+    Messages::Refuse(source.value);
 }
 
 // --- Cursor -------------------------------------------------------------------------------------------
@@ -389,13 +388,12 @@ bool CPageTable::DeleteUserRows(const QString& table, quint8 user) {
 }
 
 void CPageTable::ReportWriteFailure(const QString& what) {
-    PageHost* host = PageHost::ActiveView();
     QString reason;
     for (const Odbc::Diagnostic& d : m_writeStatus.diagnostics)
         reason += (reason.isEmpty() ? "" : "\n") + d.text;
     if (reason.isEmpty())
         reason = m_writeStatus.what;
-    Dialogs::Current().Error(host ? host->MainWindow() : nullptr, what + " was not saved.\n" + reason);
+    Messages::Refuse(what + " was not saved.\n" + reason);
 }
 
 bool CPageTable::Reconnect() {
