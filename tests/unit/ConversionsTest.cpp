@@ -1,0 +1,84 @@
+// The conversions the controllers share: clock times, minutes between times, meal list keys, numbers.
+#include "CommonFunc.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace CommonFunc;
+
+TEST(Conversions, TwelveHourTimesBecomeTimesOfDayAndBack)
+{
+    struct Case {
+        int hour, minute, pm, hour24;
+    } cases[] = {{12, 0, 0, 0}, {12, 0, 1, 12}, {1, 5, 1, 13}, {11, 59, 0, 11}, {11, 59, 1, 23}, {6, 30, 0, 6}};
+    for (const Case& c : cases) {
+        const TimeOfDay time = To24Hour(c.hour, c.minute, c.pm);
+        EXPECT_EQ(time.hour, c.hour24) << c.hour << (c.pm ? " PM" : " AM");
+        EXPECT_EQ(time.minute, c.minute);
+        const ShownTime shown = To12Hour(Pack(time.hour, time.minute));
+        EXPECT_EQ(shown.hour, c.hour);
+        EXPECT_EQ(shown.minute, c.minute);
+        EXPECT_EQ(shown.pm, c.pm);
+    }
+    EXPECT_EQ(Unpack(Pack(23, 59)).hour, 23);
+    EXPECT_EQ(Unpack(Pack(23, 59)).minute, 59);
+    EXPECT_EQ(Pack(7, 30), (30u << 16) | 7u);
+}
+
+TEST(Conversions, MinutesBetweenTwoTimesOfOneDay)
+{
+    struct Case {
+        int fromHour, fromMinute, toHour, toMinute, minutes;
+    } cases[] = {{6, 0, 6, 46, 46}, {6, 30, 7, 10, 40}, {7, 30, 7, 10, -1}, {8, 0, 7, 59, -1},
+                 {6, 59, 7, 0, 1},  {6, 30, 8, 10, 100}, {6, 20, 6, 20, 0}};
+    for (const Case& c : cases)
+        EXPECT_EQ(MinutesBetween(Pack(c.fromHour, c.fromMinute), Pack(c.toHour, c.toMinute)), c.minutes)
+            << c.fromHour << ":" << c.fromMinute << " to " << c.toHour << ":" << c.toMinute;
+}
+
+TEST(Conversions, MealListKeysPackUserDayCategoryAndKind)
+{
+    EXPECT_EQ(MealListId(1, 2, 1, 0), 1034u);
+    EXPECT_EQ(MealListId(2, 84, 1, 1), 2u * 1024 + 84 * 4 + 2 + 1);
+}
+
+TEST(Conversions, PageNumbersReadLikeTheProgramAlwaysHas)
+{
+    EXPECT_EQ(ToLong("42"), 42);
+    EXPECT_EQ(ToLong(" 7kg"), 7);
+    EXPECT_EQ(ToLong("-3"), -3);
+    EXPECT_EQ(ToLong(""), 0);
+    EXPECT_EQ(ToLong("abc"), 0);
+    EXPECT_DOUBLE_EQ(ToDouble("1.5"), 1.5);
+    EXPECT_DOUBLE_EQ(ToDouble("2.25 in"), 2.25);
+    EXPECT_DOUBLE_EQ(ToDouble("x"), 0.0);
+    // Whatever the user's locale: a comma is not a decimal point here.
+    EXPECT_DOUBLE_EQ(ToDouble("1,5"), 1.0);
+}
+
+TEST(Conversions, CopyFolderFilesCopiesTheMatchingFilesOverwriting)
+{
+    QTemporaryDir dir;
+    const QString from = dir.filePath("from"), to = dir.filePath("to/deeper");
+    QDir().mkpath(from);
+    QDir().mkpath(to);
+    auto write = [](const QString& path, const QByteArray& text) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text);
+    };
+    write(from + "/11.jpg", "new");
+    write(from + "/12.jpg", "two");
+    write(from + "/notes.txt", "skip");
+    write(to + "/11.jpg", "old");
+    EXPECT_TRUE(CopyFolderFiles(from, to, "*.jpg"));
+    QFile copied(to + "/11.jpg");
+    ASSERT_TRUE(copied.open(QIODevice::ReadOnly));
+    EXPECT_EQ(copied.readAll(), "new");
+    EXPECT_TRUE(QFile::exists(to + "/12.jpg"));
+    EXPECT_FALSE(QFile::exists(to + "/notes.txt"));
+    EXPECT_TRUE(CopyFolderFiles(from, dir.filePath("made/here"), "*.png")); // no match: only the folder
+    EXPECT_TRUE(QDir(dir.filePath("made/here")).exists());
+}
