@@ -135,6 +135,10 @@ CExSetupView::CExSetupView(CExSetupSink::Targets targets, QWidget* parent)
     });
     qApp->installEventFilter(m_keys);
     PageHost::SetActiveView(this);
+    m_document.onCallsDone = [this] {
+        if (!m_queue.empty())
+            QMetaObject::invokeMethod(this, &CExSetupView::Drain, Qt::QueuedConnection);
+    };
 }
 
 CExSetupView::~CExSetupView()

@@ -53,6 +53,9 @@ public:
     // Waits until the page has loaded, every event it sent has run and nothing else is queued.
     bool WaitIdle(int timeoutMs = 15000);
 
+    // Runs a script in the page's own world and answers its value (tests look at the page with it).
+    QVariant EvaluateInPage(const QString& script) { return m_document.Call(script, WebPageDocument::kPageWorld); }
+
     // Hook-up state, for tests and benchmarks.
     int Generation() const { return m_generation; }
     QString FormId() const { return m_formId; }

@@ -1,11 +1,13 @@
 #include "WebPageDocument.h"
 
 #include <QEventLoop>
+#include <QPointer>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTimer>
 #include <QWebEnginePage>
 #include <QWebEngineScript>
+#include <memory>
 
 namespace {
 // A read that gets no answer in this time (a renderer that went away) reads as no value.
@@ -36,22 +38,34 @@ void WebPageDocument::Flush()
     m_page->runJavaScript("window.__korvel.run(" + TakeBatch() + ")", QWebEngineScript::ApplicationWorld);
 }
 
-QVariant WebPageDocument::Call(const QString& expression)
+QVariant WebPageDocument::Call(const QString& expression, quint32 world)
 {
     Flush();
+    // The answer may come after the wait has given up (a page that went away answers late, or never):
+    // it then lands in this shared state, not in a finished call's frame.
+    struct Pending {
+        QVariant answer;
+        bool answered = false;
+        QPointer<QEventLoop> loop;
+    };
+    auto pending = std::make_shared<Pending>();
     QEventLoop loop;
-    QVariant answer;
-    bool answered = false;
-    m_page->runJavaScript(expression, QWebEngineScript::ApplicationWorld, [&](const QVariant& result) {
-        answer = result;
-        answered = true;
-        loop.quit();
+    pending->loop = &loop;
+    ++m_callsOpen;
+    m_page->runJavaScript(expression, world, [pending](const QVariant& result) {
+        pending->answer = result;
+        pending->answered = true;
+        if (pending->loop)
+            pending->loop->quit();
     });
-    if (!answered) {
+    if (!pending->answered) {
         QTimer::singleShot(kReadTimeoutMs, &loop, &QEventLoop::quit);
         loop.exec(QEventLoop::ExcludeUserInputEvents);
     }
-    return answered ? answer : QVariant();
+    pending->loop = nullptr;
+    if (--m_callsOpen == 0 && onCallsDone)
+        onCallsDone();
+    return pending->answered ? pending->answer : QVariant();
 }
 
 QVariant WebPageDocument::Read(QJsonArray op)

@@ -5,6 +5,7 @@
 #include <QJsonArray>
 #include <QSet>
 #include <QVariant>
+#include <functional>
 
 class QWebEnginePage;
 
@@ -40,7 +41,14 @@ public:
     void Flush() override;
 
     // Runs an agent call after the queued writes and waits for its answer (invalid on time-out).
-    QVariant Call(const QString& expression);
+    // `world` is the agent's own world unless a caller (a test) asks for the page's.
+    QVariant Call(const QString& expression, quint32 world = kAgentWorld);
+    static constexpr quint32 kAgentWorld = 1; // QWebEngineScript::ApplicationWorld
+    static constexpr quint32 kPageWorld = 0;  // QWebEngineScript::MainWorld
+    // True while a call waits for its answer: nothing may leave the page then, or the answer is lost.
+    bool InCall() const { return m_callsOpen > 0; }
+    // Runs when the last open call has its answer.
+    std::function<void()> onCallsDone;
     // A new page was hooked up: queued writes belonged to the old one, and so did its forms
     // (ids and names, lower case, as the hook-up found them).
     void Reset(const QSet<QString>& forms);
@@ -55,4 +63,5 @@ private:
     QWebEnginePage* m_page;
     QJsonArray m_pending;
     QSet<QString> m_forms; // the forms of the shown page
+    int m_callsOpen = 0;
 };

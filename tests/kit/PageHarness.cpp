@@ -128,19 +128,7 @@ void PageHarness::Click(const QString& name)
 QVariant PageHarness::Eval(const QString& script)
 {
     WaitIdle();
-    QVariant result;
-    bool done = false;
-    QEventLoop loop;
-    View().WebView()->page()->runJavaScript(script, [&](const QVariant& value) {
-        result = value;
-        done = true;
-        loop.quit();
-    });
-    if (!done) {
-        QTimer::singleShot(10000, &loop, &QEventLoop::quit);
-        loop.exec();
-    }
-    return result;
+    return View().EvaluateInPage(script);
 }
 
 QString PageHarness::ShownPage()

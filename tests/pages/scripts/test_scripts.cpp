@@ -13,27 +13,52 @@ namespace {
 
 class ScriptsTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         h.Serve("UserSetup", &users);
         ASSERT_TRUE(h.Open("TEST_SCRIPTS.HTM"));
         h.Frame().activateWindow();
         log.clear();
     }
     QWidget* Keys() { return h.View().WebView()->focusProxy(); }
-    void Type(const QString& text)
-    {
+    // Keys travel to the page on their own way, not behind evaluations; wait until the page has seen
+    // every key go up, by then it has handled the key.
+    void AwaitKeyUps(int count) {
+        for (int i = 0; i < 200 && h.Eval("window.keyUps").toInt() < count; ++i)
+            QTest::qWait(10);
+        h.WaitIdle();
+    }
+    void Type(const QString& text) {
+        const int before = h.Eval("window.keyUps").toInt();
         QTest::keyClicks(Keys(), text);
-        h.WaitIdle();
+        AwaitKeyUps(before + text.size());
     }
-    void Press(Qt::Key key)
-    {
+    void Press(Qt::Key key) {
+        const int before = h.Eval("window.keyUps").toInt();
         QTest::keyClick(Keys(), key);
-        h.WaitIdle();
+        AwaitKeyUps(before + 1);
     }
-    void FocusName() { h.Eval("document.getElementById('pfcombotxt_text').focus()"); }
+    // Keys reach the page only once the view has the focus and the page knows it.
+    void FocusName() {
+        Keys()->setFocus();
+        for (int i = 0; i < 100 && !h.Eval("document.hasFocus()").toBool(); ++i)
+            QTest::qWait(20);
+        h.Eval("document.getElementById('pfcombotxt_text').focus()");
+    }
     QString Js(const QString& script) { return h.Eval(script).toString(); }
     int PopupIndex() { return h.Eval("document.getElementById('pfcombotxt_popup').selectedIndex").toInt(); }
+    // The middle of an element, in the view's coordinates.
+    QPoint Centre(const QString& id) {
+        const QVariantList xy =
+            h.Eval("(() => { const r = document.getElementById('" + id +
+                   "').getBoundingClientRect(); return [r.x + r.width / 2, r.y + r.height / 2]; })()")
+                .toList();
+        return QPoint(xy.value(0).toInt(), xy.value(1).toInt());
+    }
+    void Hover(QPoint at) {
+        QTest::mouseMove(Keys(), at);
+        QTest::qWait(100); // the engine updates its hover state on its own schedule
+        h.WaitIdle();
+    }
 
     QStringList log;
     RecordingController users{"users", &log};
@@ -41,8 +66,7 @@ protected:
     PageHarness h;
 };
 
-TEST_F(ScriptsTest, ComboBoxIsBuiltFromItsSpanBeforeTheProgramHooksUp)
-{
+TEST_F(ScriptsTest, ComboBoxIsBuiltFromItsSpanBeforeTheProgramHooksUp) {
     // The parts and their names, the selected option's text in the field, the list over the field's end.
     EXPECT_EQ(Js("document.getElementById('pfcombotxt_popup').getAttribute('name')"), "AllUserCtrl");
     EXPECT_EQ(Js("document.getElementById('pfcombotxt_popup').title"), "User name");
@@ -69,8 +93,7 @@ TEST_F(ScriptsTest, ComboBoxIsBuiltFromItsSpanBeforeTheProgramHooksUp)
     EXPECT_FALSE(h.Eval("isNewSetupRecord").toBool());
 }
 
-TEST_F(ScriptsTest, TypingCompletesFromTheListAndSelectsTheCompletedPart)
-{
+TEST_F(ScriptsTest, TypingCompletesFromTheListAndSelectsTheCompletedPart) {
     FocusName();
     h.Eval("document.getElementById('pfcombotxt_text').value = ''");
     Type("d"); // "Dean" comes first
@@ -97,8 +120,7 @@ TEST_F(ScriptsTest, TypingCompletesFromTheListAndSelectsTheCompletedPart)
     EXPECT_TRUE(log.filter("SelectChanged").isEmpty()) << log.join(' ').toStdString();
 }
 
-TEST_F(ScriptsTest, EnterNeitherReloadsNorClicksTheFirstButton)
-{
+TEST_F(ScriptsTest, EnterNeitherReloadsNorClicksTheFirstButton) {
     const double marker = h.Eval("window.pageMarker").toDouble();
     FocusName();
     Press(Qt::Key_Return);
@@ -109,8 +131,7 @@ TEST_F(ScriptsTest, EnterNeitherReloadsNorClicksTheFirstButton)
     EXPECT_TRUE(log.isEmpty()) << log.join(' ').toStdString(); // no First, no Save, no Load
 }
 
-TEST_F(ScriptsTest, ArrowKeysStepThroughTheListAsAChoiceWould)
-{
+TEST_F(ScriptsTest, ArrowKeysStepThroughTheListAsAChoiceWould) {
     FocusName();
     Press(Qt::Key_Down); // from "Default User" (index 2) to "Bob"
     EXPECT_EQ(PopupIndex(), 3);
@@ -130,8 +151,7 @@ TEST_F(ScriptsTest, ArrowKeysStepThroughTheListAsAChoiceWould)
                                 "users:SelectChanged:AllUserCtrl=6", "users:SelectChanged:AllUserCtrl=2"}));
 }
 
-TEST_F(ScriptsTest, TheProgramCanMakeTheFieldFollowItsSelection)
-{
+TEST_F(ScriptsTest, TheProgramCanMakeTheFieldFollowItsSelection) {
     PageDocument& d = h.Document();
     d.ClearOptions("AllUserCtrl");
     d.AppendOption("AllUserCtrl", "Carla", "8");
@@ -146,8 +166,7 @@ TEST_F(ScriptsTest, TheProgramCanMakeTheFieldFollowItsSelection)
     EXPECT_EQ(d.GetValue("pfcombotxt"), "Someone New"); // the field comes first under the span's name
 }
 
-TEST_F(ScriptsTest, ChecksShowTheirMessagesInTheProgramsErrorBox)
-{
+TEST_F(ScriptsTest, ChecksShowTheirMessagesInTheProgramsErrorBox) {
     h.dialogs.Answer(Dialogs::Answer::Ok);
     h.Change("day", "0");
     ASSERT_EQ(h.dialogs.Boxes().size(), 1u);
@@ -169,8 +188,7 @@ TEST_F(ScriptsTest, ChecksShowTheirMessagesInTheProgramsErrorBox)
     EXPECT_EQ(h.Value("reps"), "15");
 }
 
-TEST_F(ScriptsTest, TheSaveCheckRunsBeforeTheProgramsSave)
-{
+TEST_F(ScriptsTest, TheSaveCheckRunsBeforeTheProgramsSave) {
     h.Eval("before_new_usersetup()");
     EXPECT_EQ(Js("document.activeElement.id"), "pfcombotxt_text");
     h.Document().SetAttribute("PFCombotxt_text", "value", "BOB");
@@ -183,8 +201,7 @@ TEST_F(ScriptsTest, TheSaveCheckRunsBeforeTheProgramsSave)
     EXPECT_EQ(log, QStringList({"users:Save"})); // the program's Save still runs and reads error_found
 }
 
-TEST_F(ScriptsTest, MenuBarOpensMenusAndLeavesThePageThroughBeforeUnload)
-{
+TEST_F(ScriptsTest, MenuBarHasEveryEntryAndOpensItsMenus) {
     // Every entry of the bar, white on the theme blue, no print button on an editing page.
     EXPECT_EQ(Js("Array.from(document.querySelectorAll('#MenuBarTD .menu_title')).map(e => e.id).join(' ')"),
               "setup_menu daily_menu reports_menu progress_reports_menu utility_menu help_menu");
@@ -201,33 +218,43 @@ TEST_F(ScriptsTest, MenuBarOpensMenusAndLeavesThePageThroughBeforeUnload)
     h.Click("reps");
     EXPECT_EQ(Js(visible), "hidden");
 
-    // About and Utility reach the program's dialogs.
+    // Hovering opens a menu, a hovered item takes the inverse colours, leaving closes the menu.
+    Hover(Centre("daily_menu"));
+    EXPECT_EQ(Js("getComputedStyle(document.getElementById('daily_options')).visibility"), "visible");
+    Hover(Centre("menu_dailyaero"));
+    EXPECT_EQ(Js("getComputedStyle(document.getElementById('menu_dailyaero')).backgroundColor"), "rgb(255, 255, 255)");
+    Hover(QPoint(600, 500));
+    EXPECT_EQ(Js("getComputedStyle(document.getElementById('daily_options')).visibility"), "hidden");
+    EXPECT_EQ(Js("getComputedStyle(document.getElementById('menu_dailyaero')).backgroundColor"), "rgb(51, 102, 153)");
+}
+
+TEST_F(ScriptsTest, UtilityAndAboutOpenTheProgramsDialogs) {
     h.Click("help_menu");
     h.Click("utility_menu");
     ASSERT_EQ(h.dialogs.ModalsRun().size(), 2u);
     EXPECT_EQ(h.dialogs.ModalsRun()[0], Dialogs::Modal::About);
     EXPECT_EQ(h.dialogs.ModalsRun()[1], Dialogs::Modal::Utilities);
+}
 
-    // A menu link: the page's controller is asked about leaving before the next page loads.
+TEST_F(ScriptsTest, MenuLinkLeavesThePageThroughBeforeUnload) {
+    // A menu link, clicked with the mouse: the page's controller is asked about leaving before the
+    // next page loads.
     h.Serve("ExSetup", &next);
     h.Eval("changes_made()");
-    // Clicked a little later from a task of its own, so that no evaluation of the harness is still
-    // open when the page goes away (its answer would come after the harness stopped waiting).
-    h.Eval("setTimeout(() => document.getElementById('menu_exercise_setup').click(), 300)");
-    for (int i = 0; i < 200 && h.ShownPage() != "EXERCISE_SETUP.HTM"; ++i)
+    Hover(Centre("setup_menu"));
+    const QPoint item = Centre("menu_exercise_setup");
+    const int generation = h.View().Generation();
+    QTest::mouseClick(Keys(), Qt::LeftButton, Qt::NoModifier, item);
+    // Nothing is evaluated while the page is being left: an evaluation still open when its page goes
+    // is never answered.
+    for (int i = 0; i < 400 && (h.View().Generation() == generation || h.View().FormId() != "ExSetup"); ++i)
         QTest::qWait(25);
     ASSERT_TRUE(h.WaitIdle());
     EXPECT_EQ(h.ShownPage(), "EXERCISE_SETUP.HTM");
-    ASSERT_FALSE(log.isEmpty());
-    EXPECT_EQ(log.first(), "users:BeforeUnload");
-    EXPECT_EQ(log.count("users:BeforeUnload"), 1) << log.join(' ').toStdString();
-    if (log.contains("next:Load")) { // the page exists once the exercise setup is built
-        EXPECT_LT(log.indexOf("users:BeforeUnload"), log.indexOf("next:Load"));
-    }
+    EXPECT_EQ(log, QStringList({"users:BeforeUnload", "next:Load"}));
 }
 
-TEST(ReportPage, PrintHidesTheBarAndTheDaySelectAndNamesTheDay)
-{
+TEST(ReportPage, PrintHidesTheBarAndTheDaySelectAndNamesTheDay) {
     QStringList log;
     RecordingController report("report", &log);
     PageHarness h;
@@ -254,17 +281,15 @@ TEST(ReportPage, PrintHidesTheBarAndTheDaySelectAndNamesTheDay)
 
 // Pictures of the demo page, to look at: the bar, the buttons, a combo box, a table; once with a menu
 // open. The checks make sure the picture shows the page and its bar.
-TEST(DemoPage, Screenshots)
-{
+TEST(DemoPage, Screenshots) {
     QStringList log;
     RecordingController users("users", &log);
     PageHarness h;
     h.Serve("UserSetup", &users);
     ASSERT_TRUE(h.Open("TEST_SCRIPTS_DEMO.HTM"));
     // Pictures load after the page; wait until every one has arrived.
-    for (int i = 0; i < 100 && !h.Eval("Array.from(document.images).every(i => i.complete && i.naturalWidth > 0)")
-                                    .toBool();
-         ++i)
+    for (int i = 0;
+         i < 100 && !h.Eval("Array.from(document.images).every(i => i.complete && i.naturalWidth > 0)").toBool(); ++i)
         QTest::qWait(50);
     EXPECT_TRUE(h.Eval("Array.from(document.images).every(i => i.complete && i.naturalWidth > 0)").toBool());
     QTest::qWait(300);

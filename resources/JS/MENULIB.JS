@@ -1,0 +1,261 @@
+// Korvel's menu bar and its behaviour. The bar is built here, once, so that it is the same on every
+// page; a page only carries the placeholder.
+//
+// What a working page contains (its form id selects its controller in the program):
+//
+//   <!DOCTYPE html>
+//   <html>
+//   <head>
+//   <meta charset="utf-8">
+//   <title>Korvel</title>
+//   <link rel="stylesheet" href="res://Korvel.exe/CSS/flybuttons.css">
+//   <script src="res://Korvel.exe/JS/validations.js"></script>
+//   <script src="res://Korvel.exe/JS/menuLib.js"></script>
+//   <script src="res://Korvel.exe/JS/combobox.htc"></script>   <!-- only where a combo box is used -->
+//   </head>
+//   <body onunload="document.forms[0].before_unload.click()" onclick="menu_body_click(event)">
+//   <table class="page"><tr><td id="MenuBarTD"></td></tr>          <!-- the menu bar goes here -->
+//   <tr><td class="content">
+//   <form id="UserSetup" name="UserSetup">
+//     <input type="button" name="before_unload" class="hidden_button">
+//     <input type="button" name="vc_msg" class="hidden_button" value="">
+//     <input type="button" name="ab_dlg" class="hidden_button">
+//     <input type="button" name="utilities_dlg" class="hidden_button">
+//     <input type="button" name="bk_changed" class="hidden_button">
+//     <input type="hidden" name="save_move" value="0">      <!-- editing pages -->
+//     <input type="hidden" name="error_found" value="0">    <!-- editing pages -->
+//     ... the page's own elements ...
+//   </form>
+//   </td></tr></table>
+//   </body>
+//   </html>
+//
+// - The placeholder is any element with id "MenuBarTD" (a table cell or a div). The bar is written
+//   into it when the document has been parsed (or at once, when this script comes after it).
+// - Report pages get a "Print..." push button in the bar that calls print_report(). The bar adds it
+//   by itself on the report forms (UpperBodyReport, LowerBodyReport, AerobicsReport,
+//   DailyMealReport, DailyMeasReport, ChartReport, ImageReport, SleepChartReport, VitalChartReport,
+//   VitalMeasReport, SleepMeasReport); data-print="yes" or "no" on the placeholder overrides that.
+// - Report pages give their day select the id "DaySelectBox" and may hold an element with the id
+//   "DayDiv" for the day number in the printout.
+// - Image buttons switch the button styles of flybuttons.css, for example
+//   <input type="image" name="Save" src="res://Korvel.exe/IMAGE/SAVE.JPG" alt="Save user"
+//          class="mouseBeOffMe" onmouseover="this.className='mouseBeOnMe'"
+//          onmouseout="this.className='mouseBeOffMe'" onmousedown="this.className='mouseBeDown'"
+//          onmouseup="this.className='mouseBeUp'" onclick="before_saving_usersetup()">
+//   or, shorter, only class="mouseBeOffMe": the bar's builder gives every image input whose class
+//   starts with "mouseBe" the four mouse handlers (fly_button).
+// - Menu links navigate with location.href; the program asks the page's controller about unsaved
+//   changes (before_unload) before the next page is loaded.
+
+var KORVEL_MODULE = 'res://Korvel.exe/';
+
+// The open hover menu's id, or '' when none is open.
+var currentMenuOptionsID = '';
+
+var KORVEL_MENUS = [
+    { id: 'setup_menu', menu: 'setup_options', title: 'Setup', items: [
+        ['User', 'user_setup.htm'],
+        ['Exercise Database', 'exercise_setup.htm'],
+        ['Meal Database', 'meal_setup.htm'],
+        ['New Cycle', 'newcycle.htm'],
+    ] },
+    { id: 'daily_menu', menu: 'daily_options', title: 'Daily Work', items: [
+        ['Upper Body', 'dailyexec1.htm'],
+        ['Aerobics', 'dailyaero.htm'],
+        ['Lower Body', 'dailyexec2.htm'],
+        ['Meal', 'dailymeal.htm'],
+        ['Physical Measurements', 'measurements.htm'],
+        ['Vital Measurements', 'Optmeasurements.htm'],
+        ['Sleep Management', 'sleep.htm'],
+    ] },
+    { id: 'reports_menu', menu: 'reports_options', title: 'Daily Reports', items: [
+        ['Upper Body', 'ulreport.htm'],
+        ['Aerobics', 'areport.htm'],
+        ['Lower Body', 'loreport.htm'],
+        ['Meal', 'mealreport.htm'],
+        ['Sleep Reports', 'Sleep_Measurement_report.htm'],
+        ['Sleep Graphs', 'sleep_chart_report.htm'],
+    ] },
+    { id: 'progress_reports_menu', menu: 'progress_reports_options', title: 'Progress Reports', items: [
+        ['Physical Measurement', 'measurement_report.htm'],
+        ['Vital Measurement', 'Vital_Measurement_report.htm'],
+        ['Photo Album', 'image_report.htm'],
+        ['Physical Measurement Graphs', 'chart_report.htm'],
+        ['Vital Measurement Graphs', 'vital_chart_report.htm'],
+    ] },
+];
+
+var KORVEL_REPORT_FORMS = ['upperbodyreport', 'lowerbodyreport', 'aerobicsreport', 'dailymealreport',
+                           'dailymeasreport', 'chartreport', 'imagereport', 'sleepchartreport',
+                           'vitalchartreport', 'vitalmeasreport', 'sleepmeasreport'];
+
+var MENU_FORE = '#ffffff';
+var MENU_BACK = '#336699';
+
+// Shows the menu block and remembers it as the open one, or hides it by clipping it away.
+function DisplayMenuOptions(menuOptionsDivID, isDisplay) {
+    var menu = menuOptionsDivID ? document.getElementById(menuOptionsDivID) : null;
+    if (!menu)
+        return;
+    if (isDisplay) {
+        menu.style.display = 'block';
+        menu.style.clip = 'auto';
+        menu.style.visibility = 'visible';
+        currentMenuOptionsID = menuOptionsDivID;
+    } else {
+        menu.style.clip = 'rect(0px, 0px, 0px, 0px)';
+        menu.style.visibility = 'hidden';
+        if (currentMenuOptionsID === menuOptionsDivID)
+            currentMenuOptionsID = '';
+    }
+}
+
+function ClearCurrentMenuOptions() {
+    if (currentMenuOptionsID)
+        DisplayMenuOptions(currentMenuOptionsID, false);
+}
+
+// The menu that belongs to the clicked element (the event's target, or the current event's).
+function ClickedMenuOptionsID(ev) {
+    var event = ev || (typeof window !== 'undefined' ? window.event : null);
+    var el = event ? event.target || event.srcElement : null;
+    // A click on the entry's text lands on a child of the entry; walk up to the element with an id.
+    while (el && !el.id && el.parentNode)
+        el = el.parentNode;
+    switch (el ? el.id : '') {
+    case 'setup_menu':
+        return 'setup_options';
+    case 'daily_menu':
+        return 'daily_options';
+    case 'reports_menu':
+        return 'reports_options';
+    case 'progress_reports_menu':
+    case 'progress_reports_options':
+        return 'progress_reports_options';
+    case 'prefer_menu':
+        return 'prefer_options';
+    default:
+        return '';
+    }
+}
+
+function change_color(i, fore_color, back_color) {
+    if (!i || !i.style)
+        return;
+    i.style.color = fore_color;
+    i.style.backgroundColor = back_color;
+}
+
+// The body's click handler: closes the open menu and opens the clicked one.
+function menu_body_click(ev) {
+    var wanted = ClickedMenuOptionsID(ev);
+    var wasOpen = currentMenuOptionsID;
+    ClearCurrentMenuOptions();
+    if (wanted && wanted !== wasOpen)
+        DisplayMenuOptions(wanted, true);
+}
+
+function menu_open(menuOptionsDivID) {
+    if (currentMenuOptionsID !== menuOptionsDivID)
+        ClearCurrentMenuOptions();
+    DisplayMenuOptions(menuOptionsDivID, true);
+}
+
+function menu_close(menuOptionsDivID) { DisplayMenuOptions(menuOptionsDivID, false); }
+
+function menu_go(page) {
+    ClearCurrentMenuOptions();
+    location.href = KORVEL_MODULE + page;
+}
+
+// Gives an image button the raised / pressed styles of flybuttons.css.
+function fly_button(el) {
+    if (!el || el.getAttribute('data-fly'))
+        return;
+    el.setAttribute('data-fly', '1');
+    if (!/\bmouseBe/.test(el.className))
+        el.className = (el.className ? el.className + ' ' : '') + 'mouseBeOffMe';
+    function set(name) { el.className = el.className.replace(/\bmouseBe\w+\b/, name); }
+    el.addEventListener('mouseover', function () { set('mouseBeOnMe'); });
+    el.addEventListener('mouseout', function () { set('mouseBeOffMe'); });
+    el.addEventListener('mousedown', function () { set('mouseBeDown'); });
+    el.addEventListener('mouseup', function () { set('mouseBeUp'); });
+}
+
+function korvel_is_report_page(placeholder) {
+    var wanted = (placeholder.getAttribute('data-print') || '').toLowerCase();
+    if (wanted === 'yes')
+        return true;
+    if (wanted === 'no')
+        return false;
+    var forms = document.forms;
+    for (var i = 0; i < forms.length; i++) {
+        var id = (forms[i].id || forms[i].getAttribute('name') || '').toLowerCase();
+        if (KORVEL_REPORT_FORMS.indexOf(id) >= 0)
+            return true;
+    }
+    return false;
+}
+
+function korvel_menu_item_id(page) { return 'menu_' + page.toLowerCase().replace(/\.htm$/, ''); }
+
+function korvel_menu_markup(withPrint) {
+    var hover = ' onmouseover="change_color(this, MENU_BACK, MENU_FORE)"' +
+                ' onmouseout="change_color(this, MENU_FORE, MENU_BACK)"';
+    var html = '<div class="menubar" role="menubar">';
+    html += '<a class="menu_home" id="home_menu" href="' + KORVEL_MODULE + 'start.htm" title="Home">' +
+            '<img src="' + KORVEL_MODULE + 'IMAGE/LHOME.JPG" alt="Home" width="28" height="28"></a>';
+    for (var m = 0; m < KORVEL_MENUS.length; m++) {
+        var entry = KORVEL_MENUS[m];
+        html += '<div class="menu_entry" onmouseenter="menu_open(\'' + entry.menu + '\')"' +
+                ' onmouseleave="menu_close(\'' + entry.menu + '\')">';
+        html += '<span class="menu_title" id="' + entry.id + '" role="menuitem">' + entry.title + '</span>';
+        html += '<div class="menu_options" id="' + entry.menu + '" role="menu">';
+        for (var i = 0; i < entry.items.length; i++) {
+            var item = entry.items[i];
+            html += '<div class="menu_item" role="menuitem" id="' + korvel_menu_item_id(item[1]) + '"' +
+                    ' data-page="' + item[1] + '"' + hover + ' onclick="menu_go(\'' + item[1] + '\')">' +
+                    item[0] + '</div>';
+        }
+        html += '</div></div>';
+    }
+    html += '<span class="menu_title menu_link" id="utility_menu" role="menuitem" onclick="display_utility()">' +
+            'Utility</span>';
+    html += '<span class="menu_title menu_link" id="help_menu" role="menuitem" onclick="display_about()">' +
+            'About</span>';
+    if (withPrint)
+        html += '<span class="menu_print"><input type="button" class="print_button" id="print_button"' +
+                ' value="Print..." onclick="print_report()"></span>';
+    html += '</div>';
+    return html;
+}
+
+function build_menu_bar() {
+    var placeholder = document.getElementById('MenuBarTD');
+    if (!placeholder || placeholder.getAttribute('data-built'))
+        return;
+    placeholder.setAttribute('data-built', '1');
+    placeholder.className = (placeholder.className ? placeholder.className + ' ' : '') + 'menubar_cell';
+    placeholder.innerHTML = korvel_menu_markup(korvel_is_report_page(placeholder));
+    for (var m = 0; m < KORVEL_MENUS.length; m++)
+        DisplayMenuOptions(KORVEL_MENUS[m].menu, false);
+}
+
+function korvel_menu_init() {
+    build_menu_bar();
+    var buttons = document.querySelectorAll('input[type=image][class*=mouseBe]');
+    for (var b = 0; b < buttons.length; b++)
+        fly_button(buttons[b]);
+}
+
+// Utility and About need the validations library's functions; a page without it still works.
+if (typeof display_utility === 'undefined')
+    var display_utility = function () { var b = document.getElementsByName('utilities_dlg')[0]; if (b) b.click(); };
+if (typeof display_about === 'undefined')
+    var display_about = function () { var b = document.getElementsByName('ab_dlg')[0]; if (b) b.click(); };
+
+if (document.readyState === 'loading')
+    document.addEventListener('DOMContentLoaded', korvel_menu_init);
+else
+    korvel_menu_init();
