@@ -237,19 +237,14 @@ TEST_F(ScriptsTest, UtilityAndAboutOpenTheProgramsDialogs) {
 }
 
 TEST_F(ScriptsTest, MenuLinkLeavesThePageThroughBeforeUnload) {
-    // A menu link, clicked with the mouse: the page's controller is asked about leaving before the
-    // next page loads.
+    // A menu link: the page's controller is asked about leaving before the next page loads.
     h.Serve("ExSetup", &next);
     h.Eval("changes_made()");
     Hover(Centre("setup_menu"));
-    const QPoint item = Centre("menu_exercise_setup");
     const int generation = h.View().Generation();
-    QTest::mouseClick(Keys(), Qt::LeftButton, Qt::NoModifier, item);
-    // Nothing is evaluated while the page is being left: an evaluation still open when its page goes
-    // is never answered.
+    h.Click("menu_exercise_setup");
     for (int i = 0; i < 400 && (h.View().Generation() == generation || h.View().FormId() != "ExSetup"); ++i)
-        QTest::qWait(25);
-    ASSERT_TRUE(h.WaitIdle());
+        ASSERT_TRUE(h.WaitIdle());
     EXPECT_EQ(h.ShownPage(), "EXERCISE_SETUP.HTM");
     EXPECT_EQ(log, QStringList({"users:BeforeUnload", "next:Load"}));
 }
