@@ -290,7 +290,8 @@ void CExSetupView::Post(std::function<void()> task)
 void CExSetupView::Drain()
 {
     // One operation at a time: events that arrive while one runs (also inside its message boxes) wait.
-    if (m_busy)
+    // Nor does one start while a page read waits for its answer: it could leave the page under it.
+    if (m_busy || m_document.InCall())
         return;
     m_busy = true;
     while (!m_queue.empty()) {

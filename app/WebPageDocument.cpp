@@ -63,6 +63,8 @@ QVariant WebPageDocument::Call(const QString& expression, quint32 world)
         loop.exec(QEventLoop::ExcludeUserInputEvents);
     }
     pending->loop = nullptr;
+    if (!pending->answered)
+        qWarning("the page did not answer in time: %s", qPrintable(expression.left(80)));
     if (--m_callsOpen == 0 && onCallsDone)
         onCallsDone();
     return pending->answered ? pending->answer : QVariant();

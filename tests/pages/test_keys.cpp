@@ -36,6 +36,7 @@ protected:
         ASSERT_TRUE(h.Open("TEST_KEYS.HTM"));
         h.Frame().activateWindow();
         h.Eval("document.getElementById('f1').focus()");
+        ASSERT_TRUE(QTest::qWaitFor([&] { return h.Eval("document.activeElement.id").toString() == "f1"; }, 5000));
     }
     QWidget* Target() { return h.View().WebView()->focusProxy(); }
     void Type(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
@@ -57,6 +58,8 @@ TEST_F(KeysTest, ForbiddenKeysNeverReachThePage)
     Type(Qt::Key_N, Qt::ControlModifier);
     Type(Qt::Key_F, Qt::ControlModifier);
     Type(Qt::Key_B);
+    // Key presses reach the page's process on their own way; wait for the last one.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Seen().endsWith("b"); }, 5000));
     EXPECT_EQ(Seen(), "a b");
     EXPECT_EQ(h.Value("f1"), "ab");
 }
@@ -66,6 +69,7 @@ TEST_F(KeysTest, CopyAndPasteWorkInTextFields)
     ASSERT_NE(Target(), nullptr);
     for (int key : {Qt::Key_K, Qt::Key_E, Qt::Key_Y})
         Type(key);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return h.Value("f1") == "key"; }, 5000));
     h.Eval("document.getElementById('f1').select()");
     QGuiApplication::clipboard()->clear();
     Type(Qt::Key_C, Qt::ControlModifier);
