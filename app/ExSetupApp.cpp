@@ -12,8 +12,7 @@
 #include <QMessageBox>
 #include <cstdio>
 
-CExSetupApp::CommandLine CExSetupApp::Parse(const QStringList& arguments)
-{
+CExSetupApp::CommandLine CExSetupApp::Parse(const QStringList& arguments) {
     CommandLine line;
     for (int i = 1; i < arguments.size(); ++i) {
         const QString& argument = arguments[i];
@@ -34,8 +33,7 @@ CExSetupApp::CExSetupApp(const QStringList& arguments) : m_commandLine(Parse(arg
 
 CExSetupApp::~CExSetupApp() = default;
 
-int CExSetupApp::Run()
-{
+int CExSetupApp::Run() {
     QString error;
     if (!EnterHome(m_commandLine.home, &error)) {
         QMessageBox::critical(nullptr, "Korvel", error);
@@ -51,8 +49,7 @@ int CExSetupApp::Run()
     return code;
 }
 
-bool CExSetupApp::InitInstance()
-{
+bool CExSetupApp::InitInstance() {
     m_ipc = std::make_unique<Ipc::Server>();
     if (!m_ipc->Listen()) {
         // Another instance runs: bring it to the front and end this start without a window.
@@ -83,8 +80,7 @@ bool CExSetupApp::InitInstance()
     return true;
 }
 
-void CExSetupApp::ExitInstance()
-{
+void CExSetupApp::ExitInstance() {
     m_ipc.reset();
     m_frame.reset(); // the view puts the text size back as it goes
     m_controllers.reset();

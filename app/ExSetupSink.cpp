@@ -5,23 +5,24 @@
 
 namespace {
 
-QString FormOf(PageDocument& document, const QStringList& ids)
-{
+QString FormOf(PageDocument& document, const QStringList& ids) {
     for (const QString& id : ids)
         if (document.FindForm(id))
             return id;
     return {};
 }
 
-bool Is(const QString& name, const char* wanted) { return name.compare(QLatin1String(wanted), Qt::CaseInsensitive) == 0; }
+bool Is(const QString& name, const char* wanted) {
+    return name.compare(QLatin1String(wanted), Qt::CaseInsensitive) == 0;
+}
 
 } // namespace
 
 CExSetupSink::CExSetupSink(Targets targets) : m_targets(std::move(targets)) {}
 
-void CExSetupSink::Dispatch(Event event, const PageSource& source, PageDocument& document)
-{
-    const QString formId = FormOf(document, event == Event::Load ? PageRules::LoadFormIds() : PageRules::ClickFormIds());
+void CExSetupSink::Dispatch(Event event, const PageSource& source, PageDocument& document) {
+    const QString formId =
+        FormOf(document, event == Event::Load ? PageRules::LoadFormIds() : PageRules::ClickFormIds());
     if (formId.isEmpty() || formId == "WeightSheet")
         return;
     if (formId == "start") {
@@ -45,38 +46,69 @@ void CExSetupSink::Dispatch(Event event, const PageSource& source, PageDocument&
     }
 }
 
-void CExSetupSink::DispatchClick(CPageTable& c, const PageSource& source, PageDocument& document)
-{
+namespace {
+
+using Operation = void (*)(CPageTable&, const PageSource&, PageDocument&);
+struct Route {
+    const char* name;
+    Operation operation;
+};
+
+// Image inputs reach the record operations by their name.
+const Route kImageRoutes[] = {
+    {"Add", [](CPageTable& c, const PageSource& s, PageDocument& d) { c.Add(s, d); }},
+    {"Save", [](CPageTable& c, const PageSource& s, PageDocument& d) { c.Save(s, d); }},
+    {"First", [](CPageTable& c, const PageSource& s, PageDocument& d) { c.First(s, d); }},
+    {"Prev", [](CPageTable& c, const PageSource& s, PageDocument& d) { c.Prev(s, d); }},
+    {"Next", [](CPageTable& c, const PageSource& s, PageDocument& d) { c.Next(s, d); }},
+    {"Last", [](CPageTable& c, const PageSource& s, PageDocument& d) { c.Last(s, d); }},
+    {"Delete", [](CPageTable& c, const PageSource& s, PageDocument& d) { c.Delete(s, d); }},
+    {"Cancel", [](CPageTable& c, const PageSource& s, PageDocument& d) { c.Cancel(s, d); }},
+};
+
+// Other elements reach the page operations by their name attribute.
+const Route kNamedRoutes[] = {
+    {"before_unload", [](CPageTable& c, const PageSource& s, PageDocument& d) { c.BeforeUnload(s, d, 0); }},
+    {"vc_msg", [](CPageTable& c, const PageSource& s, PageDocument& d) { c.ShowMessage(s, d); }},
+    {"bk_changed", [](CPageTable& c, const PageSource& s, PageDocument& d) { c.BackgroundChanged(s, d); }},
+    {"Browse", [](CPageTable& c, const PageSource& s, PageDocument& d) { c.Browse(s, d); }},
+    {"Show", [](CPageTable& c, const PageSource& s, PageDocument& d) { c.Show(s, d); }},
+    {"prevPage", [](CPageTable& c, const PageSource& s, PageDocument& d) { c.PrevPage(s, d); }},
+    {"nextPage", [](CPageTable& c, const PageSource& s, PageDocument& d) { c.NextPage(s, d); }},
+    {"DelImg", [](CPageTable& c, const PageSource& s, PageDocument& d) { c.DelImg(s, d); }},
+    {"CreateNewCycle", [](CPageTable& c, const PageSource& s, PageDocument& d) { c.CreateNewCycle(s, d); }},
+    {"View", [](CPageTable& c, const PageSource& s, PageDocument& d) { c.View(s, d); }},
+    {"Restore", [](CPageTable& c, const PageSource& s, PageDocument& d) { c.Restore(s, d); }},
+    {"copyusda", [](CPageTable& c, const PageSource& s, PageDocument& d) { c.CopyUsda(s, d); }},
+    {"blnUSDAButton", [](CPageTable& c, const PageSource& s, PageDocument& d) { c.UsdaButton(s, d); }},
+    {"radioSim", [](CPageTable& c, const PageSource& s, PageDocument& d) { c.RadioSim(s, d); }},
+    {"RemoveFromInterval", [](CPageTable& c, const PageSource& s, PageDocument& d) { c.RemoveFromInterval(s, d); }},
+    {"AddToInterval", [](CPageTable& c, const PageSource& s, PageDocument& d) { c.AddToInterval(s, d); }},
+};
+
+template <size_t N> bool RouteTo(const Route (&routes)[N], CPageTable& c, const PageSource& s, PageDocument& d) {
+    for (const Route& route : routes) {
+        if (Is(s.name, route.name)) {
+            route.operation(c, s, d);
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+void CExSetupSink::DispatchClick(CPageTable& c, const PageSource& source, PageDocument& document) {
     if (source.IsDocument())
         return;
-    const QString& name = source.name;
     if (source.IsImageInput()) {
-        if (Is(name, "Add")) c.Add(source, document);
-        else if (Is(name, "Save")) c.Save(source, document);
-        else if (Is(name, "First")) c.First(source, document);
-        else if (Is(name, "Prev")) c.Prev(source, document);
-        else if (Is(name, "Next")) c.Next(source, document);
-        else if (Is(name, "Last")) c.Last(source, document);
-        else if (Is(name, "Delete")) c.Delete(source, document);
-        else if (Is(name, "Cancel")) c.Cancel(source, document);
+        RouteTo(kImageRoutes, c, source, document);
         return;
     }
-    if (Is(name, "before_unload")) c.BeforeUnload(source, document, 0);
-    else if (Is(name, "vc_msg")) c.ShowMessage(source, document);
-    else if (Is(name, "ab_dlg")) { if (m_targets.openModal) m_targets.openModal(Dialogs::Modal::About); }
-    else if (Is(name, "utilities_dlg")) { if (m_targets.openModal) m_targets.openModal(Dialogs::Modal::Utilities); }
-    else if (Is(name, "bk_changed")) c.BackgroundChanged(source, document);
-    else if (Is(name, "Browse")) c.Browse(source, document);
-    else if (Is(name, "Show")) c.Show(source, document);
-    else if (Is(name, "prevPage")) c.PrevPage(source, document);
-    else if (Is(name, "nextPage")) c.NextPage(source, document);
-    else if (Is(name, "DelImg")) c.DelImg(source, document);
-    else if (Is(name, "CreateNewCycle")) c.CreateNewCycle(source, document);
-    else if (Is(name, "View")) c.View(source, document);
-    else if (Is(name, "Restore")) c.Restore(source, document);
-    else if (Is(name, "copyusda")) c.CopyUsda(source, document);
-    else if (Is(name, "blnUSDAButton")) c.UsdaButton(source, document);
-    else if (Is(name, "radioSim")) c.RadioSim(source, document);
-    else if (Is(name, "RemoveFromInterval")) c.RemoveFromInterval(source, document);
-    else if (Is(name, "AddToInterval")) c.AddToInterval(source, document);
+    if (Is(source.name, "ab_dlg") || Is(source.name, "utilities_dlg")) {
+        if (m_targets.openModal)
+            m_targets.openModal(Is(source.name, "ab_dlg") ? Dialogs::Modal::About : Dialogs::Modal::Utilities);
+        return;
+    }
+    RouteTo(kNamedRoutes, c, source, document);
 }

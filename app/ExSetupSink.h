@@ -15,8 +15,8 @@ public:
 
     struct Targets {
         std::function<CPageTable*(const QString& formId)> controllerFor;
-        std::function<void(PageDocument&)> startPage;          // the start page has a handler, not a controller
-        std::function<void(Dialogs::Modal)> openModal;         // about and utilities dialogs
+        std::function<void(PageDocument&)> startPage;  // the start page has a handler, not a controller
+        std::function<void(Dialogs::Modal)> openModal; // about and utilities dialogs
     };
 
     explicit CExSetupSink(Targets targets);

@@ -11,11 +11,11 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QPrinter>
-#include <QPrinterInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QPrinter>
+#include <QPrinterInfo>
 #include <QVBoxLayout>
 #include <QWebChannel>
 #include <QWebEnginePage>
@@ -31,8 +31,7 @@ namespace {
 // The text size found before the program first changed it, -1 until then; kept for the whole run.
 int g_savedTextSize = -1;
 
-QString AgentSource()
-{
+QString AgentSource() {
     QString source;
     for (const char* path : {":/qtwebchannel/qwebchannel.js", ":/agent/PageAgent.js"}) {
         QFile file(path);
@@ -44,8 +43,7 @@ QString AgentSource()
     return source;
 }
 
-QString HookupConfig()
-{
+QString HookupConfig() {
     QJsonObject selects;
     for (const QString& id : PageRules::HookupFormIds())
         selects.insert(id, QJsonArray::fromStringList(PageRules::SelectsFor(id)));
@@ -56,8 +54,7 @@ QString HookupConfig()
     return QString::fromUtf8(QJsonDocument(config).toJson(QJsonDocument::Compact));
 }
 
-PageSource SourceFrom(const QJsonObject& json)
-{
+PageSource SourceFrom(const QJsonObject& json) {
     PageSource source;
     source.kind = PageSource::Kind::Element;
     source.tag = json.value("tag").toString();
@@ -77,13 +74,11 @@ public:
     HostPage(QWebEngineProfile* profile, CExSetupView* view) : QWebEnginePage(profile, view), m_view(view) {}
 
 protected:
-    bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override
-    {
+    bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override {
         return m_view->AcceptNavigation(url, type, isMainFrame);
     }
     void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level, const QString& message, int line,
-                                  const QString& source) override
-    {
+                                  const QString& source) override {
         if (level == ErrorMessageLevel)
             qWarning("page script error %s:%d: %s", qPrintable(source), line, qPrintable(message));
     }
@@ -96,8 +91,7 @@ CExSetupView::CExSetupView(CExSetupSink::Targets targets, QWidget* parent)
     : QWidget(parent), m_sink(std::move(targets)), m_profile(new QWebEngineProfile(this)),
       m_scheme(new ResourceScheme(this)), m_page(new HostPage(m_profile, this)), m_web(new QWebEngineView(this)),
       m_channel(new QWebChannel(this)), m_bridge(new PageBridge(this)), m_keys(new KeyFilter(this)),
-      m_document(m_page)
-{
+      m_document(m_page) {
     m_profile->installUrlSchemeHandler(ResourceScheme::kScheme, m_scheme);
     m_profile->setHttpCacheType(QWebEngineProfile::NoCache);
 
@@ -141,8 +135,7 @@ CExSetupView::CExSetupView(CExSetupSink::Targets targets, QWidget* parent)
     };
 }
 
-CExSetupView::~CExSetupView()
-{
+CExSetupView::~CExSetupView() {
     if (PageHost::ActiveView() == this)
         PageHost::SetActiveView(nullptr);
     qApp->removeEventFilter(m_keys);
@@ -154,17 +147,19 @@ CExSetupView::~CExSetupView()
     m_page = nullptr;
 }
 
-QWidget* CExSetupView::MainWindow() { return window(); }
+QWidget* CExSetupView::MainWindow() {
+    return window();
+}
 
-void CExSetupView::SetMainTitle(const QString& title) { window()->setWindowTitle(title); }
+void CExSetupView::SetMainTitle(const QString& title) {
+    window()->setWindowTitle(title);
+}
 
-QString CExSetupView::ResourceUrl(const QString& page) const
-{
+QString CExSetupView::ResourceUrl(const QString& page) const {
     return QString("%1://%2/%3").arg(ResourceScheme::kScheme, ResourceScheme::kModule, page);
 }
 
-void CExSetupView::NavigateTo(const QString& url)
-{
+void CExSetupView::NavigateTo(const QString& url) {
     const QUrl target(url);
     Leave([this, target] {
         m_allowNext = true;
@@ -172,16 +167,16 @@ void CExSetupView::NavigateTo(const QString& url)
     });
 }
 
-PageDocument* CExSetupView::CurrentDocument() { return &m_document; }
+PageDocument* CExSetupView::CurrentDocument() {
+    return &m_document;
+}
 
-void CExSetupView::InitialUpdate()
-{
+void CExSetupView::InitialUpdate() {
     m_allowNext = true;
     m_page->load(QUrl(ResourceUrl("START.HTM")));
 }
 
-bool CExSetupView::AcceptNavigation(const QUrl& url, int type, bool isMainFrame)
-{
+bool CExSetupView::AcceptNavigation(const QUrl& url, int type, bool isMainFrame) {
     if (url.scheme() != ResourceScheme::kScheme)
         return false;
     if (!isMainFrame)
@@ -198,8 +193,7 @@ bool CExSetupView::AcceptNavigation(const QUrl& url, int type, bool isMainFrame)
     return false;
 }
 
-void CExSetupView::Leave(std::function<void()> then)
-{
+void CExSetupView::Leave(std::function<void()> then) {
     Post([this, then = std::move(then)] {
         if (!m_formId.isEmpty() && !m_loading) {
             const QVariantList events = m_document.Call("window.__korvel.leave('before_unload')").toList();
@@ -215,16 +209,14 @@ void CExSetupView::Leave(std::function<void()> then)
     });
 }
 
-void CExSetupView::BeginPage()
-{
+void CExSetupView::BeginPage() {
     ++m_generation; // whatever the old page still sends is dropped from here on
     m_loading = true;
     m_formId.clear();
     m_document.Reset({});
 }
 
-void CExSetupView::OnLoadFinished(bool ok)
-{
+void CExSetupView::OnLoadFinished(bool ok) {
     // A navigation that was refused finishes too; the shown page stays as it was.
     if (!m_loading)
         return;
@@ -235,8 +227,7 @@ void CExSetupView::OnLoadFinished(bool ok)
     emit pageReady();
 }
 
-void CExSetupView::Hookup()
-{
+void CExSetupView::Hookup() {
     if (g_savedTextSize == -1)
         g_savedTextSize = TextSize::Read();
     PrintSetup::WritePrintSetup();
@@ -262,8 +253,7 @@ void CExSetupView::Hookup()
     });
 }
 
-void CExSetupView::OnPageEvent(const QString& json)
-{
+void CExSetupView::OnPageEvent(const QString& json) {
     const QJsonObject event = QJsonDocument::fromJson(json.toUtf8()).object();
     const QString kind = event.value("kind").toString();
     if (kind == "pong") {
@@ -281,14 +271,12 @@ void CExSetupView::OnPageEvent(const QString& json)
     });
 }
 
-void CExSetupView::Post(std::function<void()> task)
-{
+void CExSetupView::Post(std::function<void()> task) {
     m_queue.push_back(std::move(task));
     QMetaObject::invokeMethod(this, &CExSetupView::Drain, Qt::QueuedConnection);
 }
 
-void CExSetupView::Drain()
-{
+void CExSetupView::Drain() {
     // One operation at a time: events that arrive while one runs (also inside its message boxes) wait.
     // Nor does one start while a page read waits for its answer: it could leave the page under it.
     if (m_busy || m_document.InCall())
@@ -310,8 +298,7 @@ void CExSetupView::Drain()
     m_busy = false;
 }
 
-void CExSetupView::Print()
-{
+void CExSetupView::Print() {
     if (m_printing)
         return;
     const Dialogs::PrintChoice choice = Dialogs::Current().ChoosePrint(MainWindow());
@@ -329,8 +316,7 @@ void CExSetupView::Print()
     m_web->print(m_printer.get());
 }
 
-long CExSetupView::OnRefreshMessage(long wparam)
-{
+long CExSetupView::OnRefreshMessage(long wparam) {
     if (wparam == 0)
         return 48836;
     if (wparam == 2 || wparam == 3) {
@@ -341,8 +327,7 @@ long CExSetupView::OnRefreshMessage(long wparam)
     return 0;
 }
 
-bool CExSetupView::WaitIdle(int timeoutMs)
-{
+bool CExSetupView::WaitIdle(int timeoutMs) {
     QElapsedTimer timer;
     timer.start();
     auto spinUntil = [&](const std::function<bool()>& done) {

@@ -5,13 +5,15 @@
 
 KeyFilter::KeyFilter(QWidget* view) : QObject(view), m_view(view) {}
 
-bool KeyFilter::Discards(int key, Qt::KeyboardModifiers modifiers)
-{
+bool KeyFilter::Discards(int key, Qt::KeyboardModifiers modifiers) {
     if (key == Qt::Key_Escape)
         return true;
     if (modifiers & Qt::ControlModifier) {
         switch (key) {
-        case Qt::Key_C: case Qt::Key_V: case Qt::Key_X: case Qt::Key_Z:
+        case Qt::Key_C:
+        case Qt::Key_V:
+        case Qt::Key_X:
+        case Qt::Key_Z:
         case Qt::Key_Control:
             return false;
         default:
@@ -21,8 +23,7 @@ bool KeyFilter::Discards(int key, Qt::KeyboardModifiers modifiers)
     return false;
 }
 
-bool KeyFilter::eventFilter(QObject* watched, QEvent* event)
-{
+bool KeyFilter::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() != QEvent::KeyPress)
         return false;
     auto* widget = qobject_cast<QWidget*>(watched);

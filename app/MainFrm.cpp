@@ -7,8 +7,7 @@
 #include <QCloseEvent>
 #include <QMenuBar>
 
-CMainFrame::CMainFrame(CExSetupSink::Targets targets) : m_view(new CExSetupView(std::move(targets), this))
-{
+CMainFrame::CMainFrame(CExSetupSink::Targets targets) : m_view(new CExSetupView(std::move(targets), this)) {
     setObjectName(kWindowClass);
     setWindowTitle(" Lumora");
     setMenuBar(nullptr);
@@ -17,21 +16,18 @@ CMainFrame::CMainFrame(CExSetupSink::Targets targets) : m_view(new CExSetupView(
     resize(1024, 768);
 }
 
-long CMainFrame::OnMessage(int message, long wparam)
-{
+long CMainFrame::OnMessage(int message, long wparam) {
     if (message == Ipc::kRefreshMessage)
         return m_view->OnRefreshMessage(wparam);
     return 0;
 }
 
-void CMainFrame::OnCommand(int command)
-{
+void CMainFrame::OnCommand(int command) {
     if (command == kExitCommand)
         Exit();
 }
 
-void CMainFrame::Exit()
-{
+void CMainFrame::Exit() {
     if (m_exiting)
         return;
     m_exiting = true;
@@ -39,8 +35,7 @@ void CMainFrame::Exit()
     m_view->Leave([] { QApplication::quit(); });
 }
 
-void CMainFrame::closeEvent(QCloseEvent* event)
-{
+void CMainFrame::closeEvent(QCloseEvent* event) {
     if (!m_exiting) {
         event->ignore();
         Exit();
@@ -49,8 +44,7 @@ void CMainFrame::closeEvent(QCloseEvent* event)
     event->accept();
 }
 
-void CMainFrame::Activate()
-{
+void CMainFrame::Activate() {
     if (isMinimized())
         showNormal();
     else if (!isVisible())
@@ -67,8 +61,7 @@ void CMainFrame::Activate()
     }
 }
 
-QString CMainFrame::StateWord() const
-{
+QString CMainFrame::StateWord() const {
     if (!isVisible())
         return "hidden";
     if (isMinimized())

@@ -1,71 +1,88 @@
 #include "QtDialogs.h"
 
+#include <QComboBox>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QFormLayout>
 #include <QLabel>
 #include <QMessageBox>
-#include <QProcess>
-#include <QComboBox>
-#include <QFormLayout>
 #include <QPrinterInfo>
+#include <QProcess>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 Dialogs::Answer QtDialogs::Message(QWidget* owner, const QString& text, const QString& caption, Icon icon,
-                                   Buttons buttons)
-{
+                                   Buttons buttons) {
     QMessageBox box(owner);
     box.setWindowTitle(caption);
     box.setText(text);
     switch (icon) {
-    case Icon::Error: box.setIcon(QMessageBox::Critical); break;
-    case Icon::Question: box.setIcon(QMessageBox::Question); break;
-    case Icon::Warning: box.setIcon(QMessageBox::Warning); break;
-    case Icon::Information: box.setIcon(QMessageBox::Information); break;
-    case Icon::None: break;
+    case Icon::Error:
+        box.setIcon(QMessageBox::Critical);
+        break;
+    case Icon::Question:
+        box.setIcon(QMessageBox::Question);
+        break;
+    case Icon::Warning:
+        box.setIcon(QMessageBox::Warning);
+        break;
+    case Icon::Information:
+        box.setIcon(QMessageBox::Information);
+        break;
+    case Icon::None:
+        break;
     }
     switch (buttons) {
-    case Buttons::Ok: box.setStandardButtons(QMessageBox::Ok); break;
-    case Buttons::OkCancel: box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel); break;
-    case Buttons::YesNo: box.setStandardButtons(QMessageBox::Yes | QMessageBox::No); break;
-    case Buttons::YesNoCancel: box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel); break;
+    case Buttons::Ok:
+        box.setStandardButtons(QMessageBox::Ok);
+        break;
+    case Buttons::OkCancel:
+        box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
+        break;
+    case Buttons::YesNo:
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+        break;
+    case Buttons::YesNoCancel:
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        break;
     }
     switch (box.exec()) {
-    case QMessageBox::Yes: return Answer::Yes;
-    case QMessageBox::No: return Answer::No;
-    case QMessageBox::Cancel: return Answer::Cancel;
-    default: return buttons == Buttons::Ok || buttons == Buttons::OkCancel ? Answer::Ok : Answer::Cancel;
+    case QMessageBox::Yes:
+        return Answer::Yes;
+    case QMessageBox::No:
+        return Answer::No;
+    case QMessageBox::Cancel:
+        return Answer::Cancel;
+    default:
+        return buttons == Buttons::Ok || buttons == Buttons::OkCancel ? Answer::Ok : Answer::Cancel;
     }
 }
 
-QString QtDialogs::OpenFile(QWidget* owner, const QString& caption, const QString& filter)
-{
+QString QtDialogs::OpenFile(QWidget* owner, const QString& caption, const QString& filter) {
     return QFileDialog::getOpenFileName(owner, caption, QString(), filter);
 }
 
-bool QtDialogs::StartViewer(const QString& path)
-{
+bool QtDialogs::StartViewer(const QString& path) {
     const QString viewer = qEnvironmentVariable("KORVEL_VIEWER", "xdg-open");
     return QProcess::startDetached(viewer, {path});
 }
 
-void QtDialogs::RunModal(QWidget* owner, Modal which)
-{
+void QtDialogs::RunModal(QWidget* owner, Modal which) {
     // The about and utilities dialogs come with their own pages; until then a plain notice stands in.
     QDialog dialog(owner);
     dialog.setWindowTitle(which == Modal::About ? "About Korvel" : "Korvel Utilities");
     auto* layout = new QVBoxLayout(&dialog);
     layout->addWidget(new QLabel(which == Modal::About ? "Korvel — your twelve-week training companion."
-                                                       : "The utilities are not yet available.", &dialog));
+                                                       : "The utilities are not yet available.",
+                                 &dialog));
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, &dialog);
     QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
     layout->addWidget(buttons);
     dialog.exec();
 }
 
-Dialogs::PrintChoice QtDialogs::ChoosePrint(QWidget* owner)
-{
+Dialogs::PrintChoice QtDialogs::ChoosePrint(QWidget* owner) {
     QDialog dialog(owner);
     dialog.setWindowTitle("Print - Korvel");
     auto* layout = new QVBoxLayout(&dialog);
@@ -79,7 +96,8 @@ Dialogs::PrintChoice QtDialogs::ChoosePrint(QWidget* owner)
     form->addRow("Printer:", printers);
     layout->addLayout(form);
     if (names.isEmpty())
-        layout->addWidget(new QLabel("No printer is set up on this computer; the report can be saved as a PDF file.", &dialog));
+        layout->addWidget(
+            new QLabel("No printer is set up on this computer; the report can be saved as a PDF file.", &dialog));
 
     auto* buttons = new QDialogButtonBox(&dialog);
     QPushButton* print = buttons->addButton("Print", QDialogButtonBox::AcceptRole);
@@ -95,7 +113,8 @@ Dialogs::PrintChoice QtDialogs::ChoosePrint(QWidget* owner)
         dialog.accept();
     });
     QObject::connect(pdf, &QPushButton::clicked, &dialog, [&] {
-        const QString file = QFileDialog::getSaveFileName(&dialog, "Save the report as PDF", "report.pdf", "PDF files (*.pdf)");
+        const QString file =
+            QFileDialog::getSaveFileName(&dialog, "Save the report as PDF", "report.pdf", "PDF files (*.pdf)");
         if (file.isEmpty())
             return;
         choice.target = PrintChoice::Target::Pdf;

@@ -14,8 +14,7 @@ namespace {
 // (addressed with the folder prefix).
 constexpr const char* kRoot = ":/korvel/";
 
-QString MimeFor(const QString& name)
-{
+QString MimeFor(const QString& name) {
     const QString upper = name.toUpper();
     if (upper.endsWith(".HTM") || upper.endsWith(".HTML"))
         return "text/html";
@@ -27,8 +26,7 @@ QString MimeFor(const QString& name)
 }
 
 // A page the program does not carry yet answers with a short notice instead of an error.
-QByteArray NotYetAvailable(const QString& name)
-{
+QByteArray NotYetAvailable(const QString& name) {
     return QStringLiteral("<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>Korvel</title></head>"
                           "<body style=\"font-family:sans-serif;background:#f4f7fb;color:#336699;padding:40px\">"
                           "<h2>Not yet available</h2><p>The page %1 is not part of this version of Korvel.</p>"
@@ -39,8 +37,7 @@ QByteArray NotYetAvailable(const QString& name)
 
 } // namespace
 
-void ResourceScheme::RegisterScheme()
-{
+void ResourceScheme::RegisterScheme() {
     QWebEngineUrlScheme scheme(kScheme);
     scheme.setSyntax(QWebEngineUrlScheme::Syntax::Host);
     scheme.setFlags(QWebEngineUrlScheme::SecureScheme | QWebEngineUrlScheme::LocalAccessAllowed |
@@ -48,8 +45,7 @@ void ResourceScheme::RegisterScheme()
     QWebEngineUrlScheme::registerScheme(scheme);
 }
 
-ResourceScheme::ResourceScheme(QObject* parent) : QWebEngineUrlSchemeHandler(parent)
-{
+ResourceScheme::ResourceScheme(QObject* parent) : QWebEngineUrlSchemeHandler(parent) {
     QDirIterator it(kRoot, QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString path = it.next();
@@ -60,16 +56,14 @@ ResourceScheme::ResourceScheme(QObject* parent) : QWebEngineUrlSchemeHandler(par
     }
 }
 
-QString ResourceScheme::Lookup(const QString& name) const
-{
+QString ResourceScheme::Lookup(const QString& name) const {
     QString key = name;
     while (key.startsWith('/'))
         key.remove(0, 1);
     return m_index.value(key.toUpper());
 }
 
-void ResourceScheme::requestStarted(QWebEngineUrlRequestJob* job)
-{
+void ResourceScheme::requestStarted(QWebEngineUrlRequestJob* job) {
     const QString name = QUrl::fromPercentEncoding(job->requestUrl().path().toUtf8());
     const QString path = Lookup(name);
     QByteArray body;

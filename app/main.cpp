@@ -10,8 +10,7 @@ namespace {
 
 // "korvel --message 48836 2" and "korvel --command 32772" speak to the running instance and print
 // its answer; they start no window.
-int SendToRunningInstance(const QStringList& arguments)
-{
+int SendToRunningInstance(const QStringList& arguments) {
     QString request;
     if (arguments.size() == 4 && arguments[1] == "--message")
         request = QString("message %1 %2").arg(arguments[2], arguments[3]);
@@ -32,8 +31,7 @@ int SendToRunningInstance(const QStringList& arguments)
     return 0;
 }
 
-bool IsClientCall(int argc, char** argv)
-{
+bool IsClientCall(int argc, char** argv) {
     if (argc < 2)
         return false;
     const QByteArray first(argv[1]);
@@ -42,8 +40,7 @@ bool IsClientCall(int argc, char** argv)
 
 } // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     if (IsClientCall(argc, argv)) {
         QCoreApplication client(argc, argv);
         return SendToRunningInstance(QCoreApplication::arguments());

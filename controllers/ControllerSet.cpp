@@ -22,8 +22,7 @@
 #include "VitalChart.h"
 #include "VitalMeasReport.h"
 
-ControllerSet::ControllerSet()
-{
+ControllerSet::ControllerSet() {
     auto add = [this](const char* formId, std::unique_ptr<CPageTable> controller) {
         m_controllers.emplace_back(QString::fromLatin1(formId), std::move(controller));
     };
@@ -51,22 +50,19 @@ ControllerSet::ControllerSet()
     add("SleepMeasReport", std::make_unique<CSleepMeasReport>());
 }
 
-ControllerSet::~ControllerSet()
-{
+ControllerSet::~ControllerSet() {
     while (!m_controllers.empty())
         m_controllers.pop_back();
 }
 
-CPageTable* ControllerSet::ForForm(const QString& formId) const
-{
+CPageTable* ControllerSet::ForForm(const QString& formId) const {
     for (const auto& entry : m_controllers)
         if (entry.first == formId)
             return entry.second.get();
     return nullptr;
 }
 
-std::vector<CPageTable*> ControllerSet::All() const
-{
+std::vector<CPageTable*> ControllerSet::All() const {
     std::vector<CPageTable*> all;
     for (const auto& entry : m_controllers)
         all.push_back(entry.second.get());

@@ -23,8 +23,7 @@ public:
     // Every controller in construction order (backup mode reconnects them all).
     std::vector<CPageTable*> All() const;
 
-    template <typename T> T* Find() const
-    {
+    template <typename T> T* Find() const {
         for (const auto& entry : m_controllers)
             if (auto* found = dynamic_cast<T*>(entry.second.get()))
                 return found;

@@ -10,8 +10,7 @@ namespace {
 const char* const kNameField = "PFCombotxt_text";
 const char* const kList = "AllUserCtrl";
 
-int IntValue(PageDocument& document, const char* name)
-{
+int IntValue(PageDocument& document, const char* name) {
     return int(CommonFunc::ToLong(document.GetValue(name).value_or("")));
 }
 
@@ -19,8 +18,7 @@ int IntValue(PageDocument& document, const char* name)
 
 CExSetupDb::CExSetupDb() : CPageTable("ExSetupDB", " where ExGroup = 0 AND ExMuscle = 0") {}
 
-QStringList CExSetupDb::MuscleNames(int group)
-{
+QStringList CExSetupDb::MuscleNames(int group) {
     switch (group) {
     case UpperBody:
         return {"Chest", "Shoulders", "Back", "Triceps", "Biceps"};
@@ -31,38 +29,34 @@ QStringList CExSetupDb::MuscleNames(int group)
     }
 }
 
-CExSetupDb::Selection CExSetupDb::PageSelection(PageDocument& document) const
-{
+CExSetupDb::Selection CExSetupDb::PageSelection(PageDocument& document) const {
     Selection selection;
     selection.group = IntValue(document, "ExGroup");
     selection.muscle = selection.group == Aerobics ? 0 : IntValue(document, "ExMuscle");
     return selection;
 }
 
-QString CExSetupDb::FilterOf(const Selection& selection, const char* where)
-{
+QString CExSetupDb::FilterOf(const Selection& selection, const char* where) {
     QString filter = QString("%1 ExGroup = %2 ").arg(where).arg(selection.group);
     if (selection.group != Aerobics)
         filter += QString(" and ExMuscle = %1").arg(selection.muscle);
     return filter;
 }
 
-void CExSetupDb::FillExerciseList(PageDocument& document, const QString& filter)
-{
+void CExSetupDb::FillExerciseList(PageDocument& document, const QString& filter) {
     document.ClearOptions(kList);
     CStatement exercises = OpenExtraStatement();
     exercises.Execute("Select ID, ExGroup, ExMuscle, ExName from ExSetupDB " + filter + " order by ExName desc");
     // Each row goes to the top, so the list reads in ascending name order.
     while (exercises.Fetch()) {
         const CRow row = exercises.ReadRow();
-        document.InsertOptionWithAttributes(kList, row.Text(4), QString::number(row.Int(1)), 0,
-                                            {{"group", QString::number(row.Int(2))},
-                                             {"muscle", QString::number(row.Int(3))}});
+        document.InsertOptionWithAttributes(
+            kList, row.Text(4), QString::number(row.Int(1)), 0,
+            {{"group", QString::number(row.Int(2))}, {"muscle", QString::number(row.Int(3))}});
     }
 }
 
-void CExSetupDb::Load(const PageSource& source, PageDocument& document)
-{
+void CExSetupDb::Load(const PageSource& source, PageDocument& document) {
     if (PageHost* host = PageHost::ActiveView())
         host->SetMainTitle(" Exercise Setup - Korvel");
     m_shown = PageSelection(document);
@@ -72,10 +66,11 @@ void CExSetupDb::Load(const PageSource& source, PageDocument& document)
     First(source, document);
 }
 
-void CExSetupDb::BackgroundChanged(const PageSource& source, PageDocument& document) { Load(source, document); }
+void CExSetupDb::BackgroundChanged(const PageSource& source, PageDocument& document) {
+    Load(source, document);
+}
 
-void CExSetupDb::ShowRecord(PageDocument& document)
-{
+void CExSetupDb::ShowRecord(PageDocument& document) {
     const std::optional<CRow> row = FetchRecord();
     if (!row)
         return;
@@ -84,8 +79,7 @@ void CExSetupDb::ShowRecord(PageDocument& document)
     document.SetValue("ExHelp", row->Text(5));
 }
 
-void CExSetupDb::SetMuscleSelector(PageDocument& document, int group)
-{
+void CExSetupDb::SetMuscleSelector(PageDocument& document, int group) {
     const QStringList muscles = MuscleNames(group);
     const QString visibility = muscles.isEmpty() ? "hidden" : "visible";
     document.SetVisibility("body_part_div1", visibility);
@@ -98,8 +92,7 @@ void CExSetupDb::SetMuscleSelector(PageDocument& document, int group)
     document.SetValue("ExMuscle", "0");
 }
 
-void CExSetupDb::ShowGroup(const PageSource& source, PageDocument& document, const QString& where)
-{
+void CExSetupDb::ShowGroup(const PageSource& source, PageDocument& document, const QString& where) {
     m_shown = PageSelection(document);
     const QString filter = FilterOf(m_shown, where.toLatin1().constData());
     FillExerciseList(document, filter);
@@ -108,8 +101,7 @@ void CExSetupDb::ShowGroup(const PageSource& source, PageDocument& document, con
 }
 
 bool CExSetupDb::OfferSave(const PageSource& source, PageDocument& document, const std::function<void()>& restore,
-                           const std::function<void()>& reapply)
-{
+                           const std::function<void()>& reapply) {
     if (document.GetValue("save_move") != "1")
         return true;
     const Dialogs::Answer answer = Messages::Ask("Do you want to Save Changes?", Dialogs::Buttons::YesNoCancel);
@@ -126,8 +118,7 @@ bool CExSetupDb::OfferSave(const PageSource& source, PageDocument& document, con
     return true;
 }
 
-void CExSetupDb::SelectChanged(const PageSource& source, PageDocument& document)
-{
+void CExSetupDb::SelectChanged(const PageSource& source, PageDocument& document) {
     const QString name = document.SourceName(source);
     const QString chosen = document.SourceValue(source).value_or("");
     if (name.compare("ExGroup", Qt::CaseInsensitive) == 0 || name.compare("ExMuscle", Qt::CaseInsensitive) == 0) {
@@ -164,8 +155,7 @@ void CExSetupDb::SelectChanged(const PageSource& source, PageDocument& document)
     }
 }
 
-int CExSetupDb::Save(const PageSource&, PageDocument& document)
-{
+int CExSetupDb::Save(const PageSource&, PageDocument& document) {
     if (document.GetValue("error_found").value_or("0") != "0")
         return 1; // the page's own check has said why
     const Selection selection = PageSelection(document);
@@ -209,8 +199,7 @@ int CExSetupDb::Save(const PageSource&, PageDocument& document)
     return 0;
 }
 
-void CExSetupDb::Add(const PageSource& source, PageDocument& document)
-{
+void CExSetupDb::Add(const PageSource& source, PageDocument& document) {
     if (document.GetValue("save_move") == "1") {
         const Dialogs::Answer answer = Messages::Ask("Do you want to Save Changes?", Dialogs::Buttons::YesNoCancel);
         if (answer == Dialogs::Answer::Cancel)
@@ -224,8 +213,7 @@ void CExSetupDb::Add(const PageSource& source, PageDocument& document)
     CPageTable::Add(source, document);
 }
 
-void CExSetupDb::BeforeUnload(const PageSource& source, PageDocument& document, int)
-{
+void CExSetupDb::BeforeUnload(const PageSource& source, PageDocument& document, int) {
     if (document.GetValue("save_move").value_or("0") == "0")
         return;
     if (Messages::Ask("Do you want to Save Changes", Dialogs::Buttons::YesNo) == Dialogs::Answer::Yes)

@@ -6,8 +6,7 @@
 #include "PageHost.h"
 #include "Statement.h"
 
-void StartPageLoad(PageDocument& document)
-{
+void StartPageLoad(PageDocument& document) {
     if (PageHost* host = PageHost::ActiveView())
         host->SetMainTitle(" Korvel");
 

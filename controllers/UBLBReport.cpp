@@ -2,6 +2,4 @@
 
 CUBLBReport::CUBLBReport(Body body)
     : CReportTable(body == UpperBody ? "DailyUpperBodyDB" : "DailyLowerBodyDB", " where category = 0 and UserID =0"),
-      m_body(body)
-{
-}
+      m_body(body) {}

@@ -16,27 +16,33 @@ namespace {
 const char* const kNameField = "PFCombotxt_text";
 const char* const kSelector = "AllUserCtrl";
 
-QString NameField(PageDocument& document) { return document.GetAttribute(kNameField, "value").value_or(""); }
+QString NameField(PageDocument& document) {
+    return document.GetAttribute(kNameField, "value").value_or("");
+}
 
-void SetNameField(PageDocument& document, const QString& name) { document.SetAttribute(kNameField, "value", name); }
+void SetNameField(PageDocument& document, const QString& name) {
+    document.SetAttribute(kNameField, "value", name);
+}
 
-int SelectedUser(PageDocument& document) { return int(CommonFunc::ToLong(document.GetValue(kSelector).value_or(""))); }
+int SelectedUser(PageDocument& document) {
+    return int(CommonFunc::ToLong(document.GetValue(kSelector).value_or("")));
+}
 
 } // namespace
 
 CUserSetup::CUserSetup() : CPageTable("UserDB", "") {}
 
-QString CUserSetup::DefaultGoal()
-{
+QString CUserSetup::DefaultGoal() {
     return QString(7, ' ') + "I promise to train with care, eat with sense\n" + QString(18, ' ') +
            "and keep the plan I make for myself.\n\n" + QString(18, ' ') + "Yes, Yes,\n" + QString(7, ' ') +
            "I Will Definitely Do It!";
 }
 
-void CUserSetup::OpenUser(int id) { Open("UserDB", QString(" where ID = %1").arg(id)); }
+void CUserSetup::OpenUser(int id) {
+    Open("UserDB", QString(" where ID = %1").arg(id));
+}
 
-void CUserSetup::Load(const PageSource& source, PageDocument& document)
-{
+void CUserSetup::Load(const PageSource& source, PageDocument& document) {
     if (PageHost* host = PageHost::ActiveView())
         host->SetMainTitle(" User Setup - Korvel");
     FillUserSelector(source, document, true);
@@ -45,8 +51,7 @@ void CUserSetup::Load(const PageSource& source, PageDocument& document)
     document.SetValue(kSelector, QString::number(ProcessState::CurrentUserId()));
 }
 
-void CUserSetup::ShowRecord(PageDocument& document)
-{
+void CUserSetup::ShowRecord(PageDocument& document) {
     const std::optional<CRow> row = FetchRecord();
     if (!row)
         return;
@@ -67,8 +72,7 @@ void CUserSetup::ShowRecord(PageDocument& document)
     }
 }
 
-void CUserSetup::Add(const PageSource& source, PageDocument& document)
-{
+void CUserSetup::Add(const PageSource& source, PageDocument& document) {
     if (document.GetValue("save_move") == "1") {
         const Dialogs::Answer answer = Messages::Ask("Do you want to Save Changes?", Dialogs::Buttons::YesNoCancel);
         if (answer == Dialogs::Answer::Cancel)
@@ -86,8 +90,7 @@ void CUserSetup::Add(const PageSource& source, PageDocument& document)
     CPageTable::Add(source, document);
 }
 
-bool CUserSetup::NameTakenByAnother(const QString& name, int ownId)
-{
+bool CUserSetup::NameTakenByAnother(const QString& name, int ownId) {
     CStatement names = OpenExtraStatement();
     names.Execute("select UserName from UserDB where ID <> ?", {ownId});
     while (names.Fetch())
@@ -96,8 +99,7 @@ bool CUserSetup::NameTakenByAnother(const QString& name, int ownId)
     return false;
 }
 
-int CUserSetup::Save(const PageSource&, PageDocument& document)
-{
+int CUserSetup::Save(const PageSource&, PageDocument& document) {
     if (const auto error = document.GetValue("error_found"); error && *error != "0")
         return 1; // the page's own check has said why
     const bool adding = InAddMode();
@@ -156,8 +158,7 @@ int CUserSetup::Save(const PageSource&, PageDocument& document)
     return 0;
 }
 
-void CUserSetup::StoreMoreInfo(PageDocument& document, int id)
-{
+void CUserSetup::StoreMoreInfo(PageDocument& document, int id) {
     const int salutation = int(CommonFunc::ToLong(document.GetValue("gender").value_or("")));
     const int month = std::clamp(int(CommonFunc::ToLong(document.GetValue("month").value_or(""))), 1, 12);
     const int year = int(CommonFunc::ToLong(document.GetValue("year").value_or("")));
@@ -179,8 +180,7 @@ void CUserSetup::StoreMoreInfo(PageDocument& document, int id)
         more.ReportWriteFailure("The salutation and birth date");
 }
 
-void CUserSetup::SelectChanged(const PageSource& source, PageDocument& document)
-{
+void CUserSetup::SelectChanged(const PageSource& source, PageDocument& document) {
     if (document.SourceName(source).compare(kSelector, Qt::CaseInsensitive) != 0)
         return;
     const QString selected = document.SourceValue(source).value_or("");
@@ -214,8 +214,7 @@ void CUserSetup::SelectChanged(const PageSource& source, PageDocument& document)
     ProcessState::SetCurrentUserId(quint8(id));
 }
 
-void CUserSetup::Delete(const PageSource& source, PageDocument& document)
-{
+void CUserSetup::Delete(const PageSource& source, PageDocument& document) {
     if (document.GetValue(kSelector).value_or("").isEmpty())
         return;
     const int id = SelectedUser(document);
@@ -251,12 +250,11 @@ void CUserSetup::Delete(const PageSource& source, PageDocument& document)
         document.SetValue(kSelector, QString::number(shown->Int(1)));
 }
 
-void CUserSetup::BeforeUnload(const PageSource& source, PageDocument& document, int flag)
-{
+void CUserSetup::BeforeUnload(const PageSource& source, PageDocument& document, int flag) {
     if (CommonFunc::ToLong(document.GetValue("save_move").value_or("")) == 0)
         return;
-    const Dialogs::Answer answer =
-        Messages::Ask("Do you want to Save Changes", flag == 0 ? Dialogs::Buttons::YesNo : Dialogs::Buttons::YesNoCancel);
+    const Dialogs::Answer answer = Messages::Ask("Do you want to Save Changes",
+                                                 flag == 0 ? Dialogs::Buttons::YesNo : Dialogs::Buttons::YesNoCancel);
     if (answer == Dialogs::Answer::Yes) {
         if (Save(source, document) == 0)
             document.SetValue("save_move", "0");
@@ -265,8 +263,7 @@ void CUserSetup::BeforeUnload(const PageSource& source, PageDocument& document, 
     }
 }
 
-void CUserSetup::BackgroundChanged(const PageSource& source, PageDocument& document)
-{
+void CUserSetup::BackgroundChanged(const PageSource& source, PageDocument& document) {
     if (!UserExists(ProcessState::CurrentUserId())) {
         ProcessState::SetCurrentUserId(SmallestUserId());
         document.SetValue(kSelector, QString::number(ProcessState::CurrentUserId()));
@@ -274,8 +271,7 @@ void CUserSetup::BackgroundChanged(const PageSource& source, PageDocument& docum
     Load(source, document);
 }
 
-bool DeleteUserData(CPageTable& cursor, int user, bool withUserRow)
-{
+bool DeleteUserData(CPageTable& cursor, int user, bool withUserRow) {
     CTransaction transaction(cursor.Connection());
     if (!transaction.IsActive())
         return false;

@@ -6,18 +6,15 @@
 
 namespace CommonFunc {
 
-PackedTime Pack(int hour, int minute)
-{
+PackedTime Pack(int hour, int minute) {
     return (static_cast<PackedTime>(minute & 0xFFFF) << 16) | static_cast<PackedTime>(hour & 0xFFFF);
 }
 
-TimeOfDay Unpack(PackedTime packed)
-{
+TimeOfDay Unpack(PackedTime packed) {
     return {static_cast<int>(packed & 0xFFFF), static_cast<int>(packed >> 16), 0};
 }
 
-TimeOfDay To24Hour(int hour, int minute, int pm)
-{
+TimeOfDay To24Hour(int hour, int minute, int pm) {
     int hour24 = hour;
     if (pm == 1 && hour < 12)
         hour24 = hour + 12;
@@ -26,8 +23,7 @@ TimeOfDay To24Hour(int hour, int minute, int pm)
     return {hour24, minute, 0};
 }
 
-ShownTime To12Hour(PackedTime packed)
-{
+ShownTime To12Hour(PackedTime packed) {
     const TimeOfDay time = Unpack(packed);
     ShownTime shown;
     shown.hour = time.hour == 0 ? 12 : (time.hour > 12 ? time.hour - 12 : time.hour);
@@ -36,8 +32,7 @@ ShownTime To12Hour(PackedTime packed)
     return shown;
 }
 
-int MinutesBetween(PackedTime start, PackedTime end)
-{
+int MinutesBetween(PackedTime start, PackedTime end) {
     const TimeOfDay from = Unpack(start), to = Unpack(end);
     if (to.hour < from.hour)
         return -1;
@@ -49,13 +44,11 @@ int MinutesBetween(PackedTime start, PackedTime end)
     return -1;
 }
 
-std::uint32_t MealListId(std::uint32_t user, std::uint32_t day, std::uint32_t category, std::uint32_t kind)
-{
+std::uint32_t MealListId(std::uint32_t user, std::uint32_t day, std::uint32_t category, std::uint32_t kind) {
     return (((((user & 0xFFFFFF) << 8) | day) << 1 | (category & 0xFF)) << 1) | (kind & 0xFF);
 }
 
-bool CopyFolderFiles(const QString& source, const QString& target, const QString& pattern)
-{
+bool CopyFolderFiles(const QString& source, const QString& target, const QString& pattern) {
     if (!QDir().mkpath(target))
         return false;
     bool ok = true;
@@ -72,8 +65,7 @@ bool CopyFolderFiles(const QString& source, const QString& target, const QString
 namespace {
 // The number at the start of the text, read the same whatever the user's locale (the application
 // object switches the C library to it, which would make "1.5" read as 1 under a comma locale).
-template <typename T> T LeadingNumber(const QString& text)
-{
+template <typename T> T LeadingNumber(const QString& text) {
     const QByteArray bytes = text.toLatin1();
     const char* first = bytes.constData();
     const char* last = first + bytes.size();
@@ -87,8 +79,12 @@ template <typename T> T LeadingNumber(const QString& text)
 }
 } // namespace
 
-long ToLong(const QString& text) { return LeadingNumber<long>(text); }
+long ToLong(const QString& text) {
+    return LeadingNumber<long>(text);
+}
 
-double ToDouble(const QString& text) { return LeadingNumber<double>(text); }
+double ToDouble(const QString& text) {
+    return LeadingNumber<double>(text);
+}
 
 } // namespace CommonFunc

@@ -27,8 +27,7 @@ public:
     static Dialogs& Current();
     static void Install(Dialogs* dialogs);
 
-    virtual Answer Message(QWidget* owner, const QString& text, const QString& caption, Icon icon,
-                           Buttons buttons) = 0;
+    virtual Answer Message(QWidget* owner, const QString& text, const QString& caption, Icon icon, Buttons buttons) = 0;
     // Empty when the user cancelled.
     virtual QString OpenFile(QWidget* owner, const QString& caption, const QString& filter) = 0;
     virtual bool StartViewer(const QString& path) = 0;

@@ -4,22 +4,21 @@
 
 namespace Messages {
 
-QWidget* Owner()
-{
+QWidget* Owner() {
     PageHost* host = PageHost::ActiveView();
     return host ? host->MainWindow() : nullptr;
 }
 
-Dialogs::Answer Ask(const QString& text, Dialogs::Buttons buttons)
-{
+Dialogs::Answer Ask(const QString& text, Dialogs::Buttons buttons) {
     return Dialogs::Current().Message(Owner(), text, "Korvel", Dialogs::Icon::Question, buttons);
 }
 
-void Inform(const QString& text)
-{
+void Inform(const QString& text) {
     Dialogs::Current().Message(Owner(), text, "Korvel", Dialogs::Icon::Information, Dialogs::Buttons::Ok);
 }
 
-void Refuse(const QString& text) { Dialogs::Current().Error(Owner(), text); }
+void Refuse(const QString& text) {
+    Dialogs::Current().Error(Owner(), text);
+}
 
 } // namespace Messages

@@ -10,11 +10,11 @@
 struct PageSource {
     enum class Kind { Document, Element };
     Kind kind = Kind::Document;
-    QString tag;        // lower-case tag name ("input", "select", ...)
-    QString type;       // lower-case type of an input ("image", "button", "hidden", ...)
-    QString name;       // the element's name attribute
-    QString id;         // the element's id
-    QString value;      // its value at the time of the event (a select's selected value)
+    QString tag;   // lower-case tag name ("input", "select", ...)
+    QString type;  // lower-case type of an input ("image", "button", "hidden", ...)
+    QString name;  // the element's name attribute
+    QString id;    // the element's id
+    QString value; // its value at the time of the event (a select's selected value)
 
     bool IsDocument() const { return kind == Kind::Document; }
     bool IsImageInput() const { return kind == Kind::Element && tag == "input" && type == "image"; }
@@ -50,8 +50,7 @@ public:
     virtual void InsertOption(const QString& name, const QString& text, const QString& value, int index) = 0;
     // The same, with attributes on the option (page scripts regroup options by them, e.g. "muscle").
     virtual void InsertOptionWithAttributes(const QString& name, const QString& text, const QString& value, int index,
-                                            const QList<std::pair<QString, QString>>& attributes)
-    {
+                                            const QList<std::pair<QString, QString>>& attributes) {
         Q_UNUSED(attributes);
         InsertOption(name, text, value, index);
     }
@@ -59,8 +58,7 @@ public:
     virtual void SetImage(const QString& name, const QString& source, int width, int height) = 0;
 
     QString SourceName(const PageSource& source) const { return source.name; }
-    std::optional<QString> SourceValue(const PageSource& source) const
-    {
+    std::optional<QString> SourceValue(const PageSource& source) const {
         if (source.tag != "select")
             return std::nullopt;
         return source.value;

@@ -4,6 +4,10 @@ namespace {
 PageHost* g_activeView = nullptr;
 }
 
-PageHost* PageHost::ActiveView() { return g_activeView; }
+PageHost* PageHost::ActiveView() {
+    return g_activeView;
+}
 
-void PageHost::SetActiveView(PageHost* host) { g_activeView = host; }
+void PageHost::SetActiveView(PageHost* host) {
+    g_activeView = host;
+}

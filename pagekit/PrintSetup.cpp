@@ -11,8 +11,7 @@ namespace PrintSetup {
 const char* const kPageSetupKey = "Software\\Microsoft\\Internet Explorer\\PageSetup";
 const char* const kMainKey = "Software\\Microsoft\\Internet Explorer\\Main";
 
-int WritePrintSetup()
-{
+int WritePrintSetup() {
     Registry::SetString(kPageSetupKey, "footer", ""); // its outcome is not looked at
     const char* const names[] = {"header", "margin_bottom", "margin_left", "margin_right", "margin_top"};
     const char* const values[] = {"", "0", "0.25", "0", "0"};
@@ -22,13 +21,11 @@ int WritePrintSetup()
     return 1;
 }
 
-int WritePrintBackground(int on)
-{
+int WritePrintBackground(int on) {
     return Registry::SetString(kMainKey, "Print_Background", on == 1 ? "yes" : "no") ? 1 : 0;
 }
 
-Values Read()
-{
+Values Read() {
     auto number = [](const char* name, double fallback) {
         bool ok = false;
         const double value = Registry::GetString(kPageSetupKey, name).value_or("").toDouble(&ok);
@@ -45,8 +42,7 @@ Values Read()
     return values;
 }
 
-QPageLayout PageLayout(const Values& values)
-{
+QPageLayout PageLayout(const Values& values) {
     const QPageSize paper(QLocale::system().measurementSystem() == QLocale::ImperialUSSystem ? QPageSize::Letter
                                                                                              : QPageSize::A4);
     return QPageLayout(paper, QPageLayout::Portrait,

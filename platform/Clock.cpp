@@ -8,12 +8,20 @@ std::optional<QDateTime> g_fixed;
 
 namespace Clock {
 
-QDate Today() { return Now().date(); }
+QDate Today() {
+    return Now().date();
+}
 
-QDateTime Now() { return g_fixed ? *g_fixed : QDateTime::currentDateTime(); }
+QDateTime Now() {
+    return g_fixed ? *g_fixed : QDateTime::currentDateTime();
+}
 
-void Fix(const QDateTime& now) { g_fixed = now; }
+void Fix(const QDateTime& now) {
+    g_fixed = now;
+}
 
-void Release() { g_fixed.reset(); }
+void Release() {
+    g_fixed.reset();
+}
 
 } // namespace Clock

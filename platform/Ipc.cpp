@@ -9,16 +9,14 @@
 
 namespace Ipc {
 
-QString ServerName()
-{
+QString ServerName() {
     const QByteArray overridden = qgetenv("KORVEL_IPC_NAME");
     if (!overridden.isEmpty())
         return QString::fromLocal8Bit(overridden);
     return QString("ClsLumora-%1").arg(getuid());
 }
 
-std::optional<QString> Send(const QString& request, int timeoutMs)
-{
+std::optional<QString> Send(const QString& request, int timeoutMs) {
     QLocalSocket socket;
     socket.connectToServer(ServerName());
     if (!socket.waitForConnected(timeoutMs))
@@ -33,8 +31,7 @@ std::optional<QString> Send(const QString& request, int timeoutMs)
     return QString::fromUtf8(socket.readLine()).trimmed();
 }
 
-Server::Server(QObject* parent) : QObject(parent), m_server(new QLocalServer(this))
-{
+Server::Server(QObject* parent) : QObject(parent), m_server(new QLocalServer(this)) {
     connect(m_server, &QLocalServer::newConnection, this, [this] {
         while (QLocalSocket* socket = m_server->nextPendingConnection())
             Serve(socket);
@@ -43,8 +40,7 @@ Server::Server(QObject* parent) : QObject(parent), m_server(new QLocalServer(thi
 
 Server::~Server() = default;
 
-bool Server::Listen()
-{
+bool Server::Listen() {
     // Listening alone cannot tell: a new socket may silently take the name over. Ask first.
     if (Send("message 48836 0", 1000))
         return false;
@@ -53,8 +49,7 @@ bool Server::Listen()
     return m_server->listen(ServerName());
 }
 
-void Server::Serve(QLocalSocket* socket)
-{
+void Server::Serve(QLocalSocket* socket) {
     connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
     connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
         while (socket->canReadLine()) {
@@ -69,8 +64,7 @@ void Server::Serve(QLocalSocket* socket)
     });
 }
 
-QString Server::Answer(const QString& request, std::function<void()>& afterReply)
-{
+QString Server::Answer(const QString& request, std::function<void()>& afterReply) {
     const QStringList words = request.split(' ', Qt::SkipEmptyParts);
     if (words.isEmpty())
         return "error";

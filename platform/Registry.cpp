@@ -9,28 +9,24 @@ namespace {
 
 QString g_file;
 
-QString DefaultFile()
-{
+QString DefaultFile() {
     const QString base = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
     return base + "/Korvel/registry.ini";
 }
 
-QString SettingsKey(const QString& keyPath, const QString& valueName)
-{
+QString SettingsKey(const QString& keyPath, const QString& valueName) {
     QString key = keyPath;
     key.replace('\\', '/');
     return key + '/' + valueName;
 }
 
-QSettings Open()
-{
+QSettings Open() {
     const QString file = Registry::FilePath();
     QDir().mkpath(QFileInfo(file).absolutePath());
     return QSettings(file, QSettings::IniFormat);
 }
 
-bool Written(QSettings& settings)
-{
+bool Written(QSettings& settings) {
     settings.sync();
     return settings.status() == QSettings::NoError;
 }
@@ -39,19 +35,21 @@ bool Written(QSettings& settings)
 
 namespace Registry {
 
-void UseFile(const QString& path) { g_file = path; }
+void UseFile(const QString& path) {
+    g_file = path;
+}
 
-QString FilePath() { return g_file.isEmpty() ? DefaultFile() : g_file; }
+QString FilePath() {
+    return g_file.isEmpty() ? DefaultFile() : g_file;
+}
 
-bool SetString(const QString& keyPath, const QString& valueName, const QString& text)
-{
+bool SetString(const QString& keyPath, const QString& valueName, const QString& text) {
     QSettings settings = Open();
     settings.setValue(SettingsKey(keyPath, valueName), text);
     return Written(settings);
 }
 
-std::optional<QString> GetString(const QString& keyPath, const QString& valueName)
-{
+std::optional<QString> GetString(const QString& keyPath, const QString& valueName) {
     QSettings settings = Open();
     const QVariant value = settings.value(SettingsKey(keyPath, valueName));
     if (!value.isValid())
@@ -59,13 +57,11 @@ std::optional<QString> GetString(const QString& keyPath, const QString& valueNam
     return value.toString();
 }
 
-bool SetInt(const QString& keyPath, const QString& valueName, int value)
-{
+bool SetInt(const QString& keyPath, const QString& valueName, int value) {
     return SetString(keyPath, valueName, QString::number(value));
 }
 
-std::optional<int> GetInt(const QString& keyPath, const QString& valueName)
-{
+std::optional<int> GetInt(const QString& keyPath, const QString& valueName) {
     const auto text = GetString(keyPath, valueName);
     if (!text)
         return std::nullopt;
@@ -76,8 +72,7 @@ std::optional<int> GetInt(const QString& keyPath, const QString& valueName)
     return value;
 }
 
-bool Remove(const QString& keyPath, const QString& valueName)
-{
+bool Remove(const QString& keyPath, const QString& valueName) {
     QSettings settings = Open();
     settings.remove(SettingsKey(keyPath, valueName));
     return Written(settings);

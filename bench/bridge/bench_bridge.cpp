@@ -16,8 +16,7 @@ namespace {
 class BenchController : public CReportTable {
 public:
     BenchController() : CReportTable("UserDB", "") {}
-    void Load(const PageSource&, PageDocument& d) override
-    {
+    void Load(const PageSource&, PageDocument& d) override {
         d.GetValue("stage");
         d.ClearOptions("AllUserCtrl");
         for (int i = 1; i <= 5; ++i)
@@ -33,23 +32,20 @@ public:
     }
 };
 
-double Median(std::vector<double> values)
-{
+double Median(std::vector<double> values) {
     std::sort(values.begin(), values.end());
     const size_t n = values.size();
     return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
-template <typename F> double TimeMs(F&& f)
-{
+template <typename F> double TimeMs(F&& f) {
     QElapsedTimer timer;
     timer.start();
     f();
     return timer.nsecsElapsed() / 1e6;
 }
 
-double PageLoadMedian(PageHarness& h, int runs)
-{
+double PageLoadMedian(PageHarness& h, int runs) {
     std::vector<double> times;
     for (int i = 0; i < runs; ++i) {
         h.Open("BENCH_OTHER.HTM");
@@ -60,8 +56,7 @@ double PageLoadMedian(PageHarness& h, int runs)
 
 } // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     ResourceScheme::RegisterScheme();
     QApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication application(argc, argv);

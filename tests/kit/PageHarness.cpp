@@ -21,8 +21,7 @@ std::atomic<int> g_instances{0};
 
 PageHarness::PageHarness() : PageHarness(Options{}) {}
 
-PageHarness::PageHarness(Options options)
-{
+PageHarness::PageHarness(Options options) {
     m_home = options.home.isEmpty() ? m_dir.path() : options.home;
     QDir().mkpath(m_home + "/res");
     QDir().mkpath(m_home + "/images");
@@ -32,7 +31,8 @@ PageHarness::PageHarness(Options options)
     // Nothing of the test may reach the user's own data source list or a running korvel.
     if (qEnvironmentVariableIsEmpty("ODBCINI"))
         qputenv("ODBCINI", (m_dir.path() + "/odbc.ini").toLocal8Bit());
-    qputenv("KORVEL_IPC_NAME", QString("korvel-test-%1-%2").arg(QCoreApplication::applicationPid()).arg(++g_instances).toLocal8Bit());
+    qputenv("KORVEL_IPC_NAME",
+            QString("korvel-test-%1-%2").arg(QCoreApplication::applicationPid()).arg(++g_instances).toLocal8Bit());
     Dialogs::Install(&dialogs);
 
     if (options.programControllers)
@@ -56,22 +56,26 @@ PageHarness::PageHarness(Options options)
     m_frame->show();
 }
 
-PageHarness::~PageHarness()
-{
+PageHarness::~PageHarness() {
     m_frame.reset();
     m_controllers.reset();
     Dialogs::Install(nullptr);
     QDir::setCurrent(m_oldCwd);
 }
 
-CExSetupView& PageHarness::View() { return *m_frame->View(); }
+CExSetupView& PageHarness::View() {
+    return *m_frame->View();
+}
 
-void PageHarness::Serve(const QString& formId, CPageTable* controller) { m_served.insert(formId, controller); }
+void PageHarness::Serve(const QString& formId, CPageTable* controller) {
+    m_served.insert(formId, controller);
+}
 
-void PageHarness::ServeStartPage(std::function<void(PageDocument&)> handler) { m_startPage = std::move(handler); }
+void PageHarness::ServeStartPage(std::function<void(PageDocument&)> handler) {
+    m_startPage = std::move(handler);
+}
 
-bool PageHarness::Open(const QString& page)
-{
+bool PageHarness::Open(const QString& page) {
     const int before = View().Generation();
     View().NavigateTo(View().ResourceUrl(page));
     // The navigation waits behind whatever is queued; wait until the new page has been hooked up.
@@ -90,14 +94,12 @@ bool PageHarness::Open(const QString& page)
 
 namespace {
 // The arguments as a script literal, so any text reaches the page unchanged.
-QString Literal(const QStringList& values)
-{
+QString Literal(const QStringList& values) {
     return QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(values)).toJson(QJsonDocument::Compact));
 }
 } // namespace
 
-void PageHarness::Change(const QString& name, const QString& value)
-{
+void PageHarness::Change(const QString& name, const QString& value) {
     Eval(QString(R"((function ([name, value]) {
         const el = document.querySelector('[name="' + CSS.escape(name) + '" i], [id="' + CSS.escape(name) + '" i]');
         if (!el) return false;
@@ -113,8 +115,7 @@ void PageHarness::Change(const QString& name, const QString& value)
     WaitIdle();
 }
 
-void PageHarness::Click(const QString& name)
-{
+void PageHarness::Click(const QString& name) {
     Eval(QString(R"((function ([name]) {
         const el = document.querySelector('[name="' + CSS.escape(name) + '" i], [id="' + CSS.escape(name) + '" i]');
         if (!el) return false;
@@ -125,13 +126,11 @@ void PageHarness::Click(const QString& name)
     WaitIdle();
 }
 
-QVariant PageHarness::Eval(const QString& script)
-{
+QVariant PageHarness::Eval(const QString& script) {
     WaitIdle();
     return View().EvaluateInPage(script);
 }
 
-QString PageHarness::ShownPage()
-{
+QString PageHarness::ShownPage() {
     return View().WebView()->page()->url().path().section('/', -1).toUpper();
 }

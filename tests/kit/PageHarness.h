@@ -75,9 +75,10 @@ private:
 };
 
 // Readable test failures for Qt strings.
-inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
-inline void PrintTo(const QStringList& list, std::ostream* out)
-{
+inline void PrintTo(const QString& text, std::ostream* out) {
+    *out << '"' << text.toStdString() << '"';
+}
+inline void PrintTo(const QStringList& list, std::ostream* out) {
     *out << "{ ";
     for (const QString& text : list)
         *out << '"' << text.toStdString() << "\" ";

@@ -11,8 +11,7 @@
 #include <QWebEngineView>
 #include <cstdio>
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     ResourceScheme::RegisterScheme();
     QApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication application(argc, argv);

@@ -2,16 +2,14 @@
 
 #include <gtest/gtest.h>
 
-QStringList ScriptedDialogs::Texts() const
-{
+QStringList ScriptedDialogs::Texts() const {
     QStringList texts;
     for (const Box& box : m_boxes)
         texts << box.text;
     return texts;
 }
 
-void ScriptedDialogs::Clear()
-{
+void ScriptedDialogs::Clear() {
     m_boxes.clear();
     m_answers.clear();
     m_files.clear();
@@ -21,8 +19,7 @@ void ScriptedDialogs::Clear()
 }
 
 Dialogs::Answer ScriptedDialogs::Message(QWidget*, const QString& text, const QString& caption, Icon icon,
-                                         Buttons buttons)
-{
+                                         Buttons buttons) {
     m_boxes.push_back({text, caption, icon, buttons});
     if (m_answers.empty()) {
         ADD_FAILURE() << "a message box nobody expected: \"" << text.toStdString() << "\"";
@@ -33,8 +30,7 @@ Dialogs::Answer ScriptedDialogs::Message(QWidget*, const QString& text, const QS
     return answer;
 }
 
-QString ScriptedDialogs::OpenFile(QWidget*, const QString&, const QString&)
-{
+QString ScriptedDialogs::OpenFile(QWidget*, const QString&, const QString&) {
     if (m_files.empty()) {
         ADD_FAILURE() << "a file dialog nobody expected";
         return {};
@@ -44,16 +40,16 @@ QString ScriptedDialogs::OpenFile(QWidget*, const QString&, const QString&)
     return path;
 }
 
-bool ScriptedDialogs::StartViewer(const QString& path)
-{
+bool ScriptedDialogs::StartViewer(const QString& path) {
     m_viewers << path;
     return true;
 }
 
-void ScriptedDialogs::RunModal(QWidget*, Modal which) { m_modals.push_back(which); }
+void ScriptedDialogs::RunModal(QWidget*, Modal which) {
+    m_modals.push_back(which);
+}
 
-Dialogs::PrintChoice ScriptedDialogs::ChoosePrint(QWidget*)
-{
+Dialogs::PrintChoice ScriptedDialogs::ChoosePrint(QWidget*) {
     ++m_printDialogs;
     if (m_prints.empty()) {
         ADD_FAILURE() << "a print dialog nobody expected";

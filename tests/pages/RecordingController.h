@@ -9,7 +9,8 @@
 // so tests can check which operations ran, and in which order, across pages.
 class RecordingController : public CReportTable {
 public:
-    RecordingController(QString tag, QStringList* log) : CReportTable("UserDB", ""), m_tag(std::move(tag)), m_log(log) {}
+    RecordingController(QString tag, QStringList* log)
+        : CReportTable("UserDB", ""), m_tag(std::move(tag)), m_log(log) {}
 
     std::function<void(PageDocument&)> onLoad;
 
@@ -17,12 +18,10 @@ public:
     void Add(const PageSource& s, PageDocument&) override { Note("Add", s); }
     void Delete(const PageSource& s, PageDocument&) override { Note("Delete", s); }
     void First(const PageSource& s, PageDocument&) override { Note("First", s); }
-    void SelectChanged(const PageSource& s, PageDocument& d) override
-    {
+    void SelectChanged(const PageSource& s, PageDocument& d) override {
         m_log->append(m_tag + ":SelectChanged:" + d.SourceName(s) + "=" + d.SourceValue(s).value_or("?"));
     }
-    void Load(const PageSource& s, PageDocument& d) override
-    {
+    void Load(const PageSource& s, PageDocument& d) override {
         Note("Load", s);
         if (onLoad)
             onLoad(d);

@@ -13,8 +13,7 @@ protected:
     PageHarness h;
 };
 
-TEST_F(BridgeTest, ElementsAreMatchedByNameOrIdIgnoringCase)
-{
+TEST_F(BridgeTest, ElementsAreMatchedByNameOrIdIgnoringCase) {
     ASSERT_TRUE(h.Open("TEST_MATCH.HTM"));
     PageDocument& d = h.Document();
 
@@ -33,8 +32,7 @@ TEST_F(BridgeTest, ElementsAreMatchedByNameOrIdIgnoringCase)
     EXPECT_EQ(d.SelectedIndex("nothing_selected"), -1);
 }
 
-TEST_F(BridgeTest, WritesReachThePageInOrderBeforeTheNextRead)
-{
+TEST_F(BridgeTest, WritesReachThePageInOrderBeforeTheNextRead) {
     ASSERT_TRUE(h.Open("TEST_MATCH.HTM"));
     PageDocument& d = h.Document();
 
@@ -58,8 +56,7 @@ TEST_F(BridgeTest, WritesReachThePageInOrderBeforeTheNextRead)
     EXPECT_EQ(d.GetValue("choice"), QString(""));
 }
 
-TEST_F(BridgeTest, SelectOptionsCanBeBuiltAndRemoved)
-{
+TEST_F(BridgeTest, SelectOptionsCanBeBuiltAndRemoved) {
     ASSERT_TRUE(h.Open("TEST_MATCH.HTM"));
     PageDocument& d = h.Document();
 
@@ -68,9 +65,9 @@ TEST_F(BridgeTest, SelectOptionsCanBeBuiltAndRemoved)
     d.InsertOption("choice", "first", "1", 1); // beyond the end of an empty list: appended
     d.AppendOption("choice", "last", "9");
     d.InsertOption("choice", "middle", "5", 1);
-    EXPECT_EQ(h.Eval("Array.from(document.getElementsByName('choice')[0].options).map(o => o.value).join(',')")
-                  .toString(),
-              "1,5,9");
+    EXPECT_EQ(
+        h.Eval("Array.from(document.getElementsByName('choice')[0].options).map(o => o.value).join(',')").toString(),
+        "1,5,9");
     d.SetValue("choice", "5");
     EXPECT_TRUE(d.RemoveSelectedOption("choice"));
     EXPECT_EQ(d.OptionCount("choice"), 2);
@@ -79,16 +76,15 @@ TEST_F(BridgeTest, SelectOptionsCanBeBuiltAndRemoved)
     EXPECT_FALSE(d.RemoveSelectedOption("alpha"));
 }
 
-TEST_F(BridgeTest, ClicksReachControllersByTheDispatchRules)
-{
+TEST_F(BridgeTest, ClicksReachControllersByTheDispatchRules) {
     RecordingController users("users", &log);
     h.Serve("UserSetup", &users);
     ASSERT_TRUE(h.Open("TEST_DISPATCH.HTM"));
     log.clear();
 
-    h.Click("Save");   // image input: Save
-    h.Click("Add");    // a push button named Add is not an image input: nothing
-    h.Click("delete"); // image input spelled "Delete", found through the lower-case name
+    h.Click("Save");         // image input: Save
+    h.Click("Add");          // a push button named Add is not an image input: nothing
+    h.Click("delete");       // image input spelled "Delete", found through the lower-case name
     h.Click("secondBrowse"); // only the first element of a name is attached
     h.Click("firstBrowse");
     h.Click("bk_changed");
@@ -103,8 +99,7 @@ TEST_F(BridgeTest, ClicksReachControllersByTheDispatchRules)
     EXPECT_EQ(h.dialogs.ModalsRun()[0], Dialogs::Modal::About);
 }
 
-TEST_F(BridgeTest, PageScriptMessagesShowInAKorvelErrorBox)
-{
+TEST_F(BridgeTest, PageScriptMessagesShowInAKorvelErrorBox) {
     RecordingController users("users", &log);
     h.Serve("UserSetup", &users);
     ASSERT_TRUE(h.Open("TEST_DISPATCH.HTM"));
@@ -120,8 +115,7 @@ TEST_F(BridgeTest, PageScriptMessagesShowInAKorvelErrorBox)
     EXPECT_EQ(box.buttons, Dialogs::Buttons::Ok);
 }
 
-TEST_F(BridgeTest, StartPageAnswersLoadsOnlyAndWeightSheetNothing)
-{
+TEST_F(BridgeTest, StartPageAnswersLoadsOnlyAndWeightSheetNothing) {
     int startLoads = 0;
     h.ServeStartPage([&](PageDocument&) { ++startLoads; });
     RecordingController any("weights", &log);
@@ -139,8 +133,7 @@ TEST_F(BridgeTest, StartPageAnswersLoadsOnlyAndWeightSheetNothing)
     EXPECT_TRUE(log.isEmpty()) << log.join(' ').toStdString();
 }
 
-TEST_F(BridgeTest, LoadRunsAfterThePagesOwnOnload)
-{
+TEST_F(BridgeTest, LoadRunsAfterThePagesOwnOnload) {
     RecordingController first("first", &log);
     QString stageAtLoad;
     first.onLoad = [&](PageDocument& d) { stageAtLoad = d.GetValue("stage").value_or("missing"); };
@@ -150,8 +143,7 @@ TEST_F(BridgeTest, LoadRunsAfterThePagesOwnOnload)
     EXPECT_EQ(log.count("first:Load"), 1);
 }
 
-TEST_F(BridgeTest, LeavingAPageRunsItsBeforeUnloadFirstAndDropsItsLateEvents)
-{
+TEST_F(BridgeTest, LeavingAPageRunsItsBeforeUnloadFirstAndDropsItsLateEvents) {
     RecordingController first("first", &log), second("second", &log);
     h.Serve("ExSetup", &first);
     h.Serve("MealSetup", &second);
@@ -169,8 +161,7 @@ TEST_F(BridgeTest, LeavingAPageRunsItsBeforeUnloadFirstAndDropsItsLateEvents)
     EXPECT_EQ(log, QStringList({"first:BeforeUnload", "second:Load"}));
 }
 
-TEST_F(BridgeTest, RefreshMessageAnswersAndReloadsTheShownPage)
-{
+TEST_F(BridgeTest, RefreshMessageAnswersAndReloadsTheShownPage) {
     RecordingController users("users", &log);
     h.Serve("UserSetup", &users);
     ASSERT_TRUE(h.Open("TEST_DISPATCH.HTM"));
@@ -187,8 +178,7 @@ TEST_F(BridgeTest, RefreshMessageAnswersAndReloadsTheShownPage)
     EXPECT_EQ(log.size(), 1);
 }
 
-TEST_F(BridgeTest, OnlyTheProgramsOwnResourcesAreShown)
-{
+TEST_F(BridgeTest, OnlyTheProgramsOwnResourcesAreShown) {
     ASSERT_TRUE(h.Open("TEST_MATCH.HTM"));
     const int generation = h.View().Generation();
     h.Eval("location.href = 'https://example.org/'");

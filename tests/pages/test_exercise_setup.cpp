@@ -10,18 +10,16 @@ using Answer = Dialogs::Answer;
 
 class ExerciseSetup : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         ASSERT_TRUE(db.IsReady()) << db.Error().toStdString();
         ASSERT_TRUE(h.Open("EXERCISE_SETUP.HTM"));
     }
     QString Name() { return h.Document().GetAttribute("PFCombotxt_text", "value").value_or("?"); }
-    QStringList Listed()
-    {
-        return h.Eval("Array.from(document.getElementsByName('AllUserCtrl')[0].options).map(o => o.text)").toStringList();
+    QStringList Listed() {
+        return h.Eval("Array.from(document.getElementsByName('AllUserCtrl')[0].options).map(o => o.text)")
+            .toStringList();
     }
-    void AddExercise(const QString& name, const QString& help = "how to")
-    {
+    void AddExercise(const QString& name, const QString& help = "how to") {
         h.Click("Add");
         h.Change("PFCombotxt_text", name);
         h.Change("ExHelp", help);
@@ -33,8 +31,7 @@ protected:
     PageHarness h{{.programControllers = true, .home = db.Home()}};
 };
 
-TEST_F(ExerciseSetup, ShowsTheChestExercisesInNameOrder)
-{
+TEST_F(ExerciseSetup, ShowsTheChestExercisesInNameOrder) {
     EXPECT_EQ(h.Frame().windowTitle(), " Exercise Setup - Korvel");
     const QStringList listed = Listed();
     ASSERT_FALSE(listed.isEmpty());
@@ -45,8 +42,7 @@ TEST_F(ExerciseSetup, ShowsTheChestExercisesInNameOrder)
     EXPECT_EQ(h.Eval("document.getElementsByName('AllUserCtrl')[0].options[0].getAttribute('muscle')").toString(), "0");
 }
 
-TEST_F(ExerciseSetup, ANewCalvesExerciseIsStoredAsADesktopRow)
-{
+TEST_F(ExerciseSetup, ANewCalvesExerciseIsStoredAsADesktopRow) {
     const qint64 largest = MaxId();
     h.Change("ExGroup", "1");
     h.Change("ExMuscle", "2");
@@ -66,8 +62,7 @@ TEST_F(ExerciseSetup, ANewCalvesExerciseIsStoredAsADesktopRow)
     EXPECT_EQ(h.Value("AllUserCtrl"), QString::number(id));
 }
 
-TEST_F(ExerciseSetup, AerobicsHidesTheMuscleAndStoresMuscleZero)
-{
+TEST_F(ExerciseSetup, AerobicsHidesTheMuscleAndStoresMuscleZero) {
     h.Change("ExGroup", "2");
     EXPECT_EQ(h.Eval("document.getElementById('body_part_div2').style.visibility").toString(), "hidden");
     h.Eval("document.getElementsByName('ExMuscle')[0].selectedIndex = 3");
@@ -77,13 +72,12 @@ TEST_F(ExerciseSetup, AerobicsHidesTheMuscleAndStoresMuscleZero)
 
     h.Change("ExGroup", "1");
     EXPECT_EQ(h.Eval("document.getElementById('body_part_div2').style.visibility").toString(), "visible");
-    EXPECT_EQ(h.Eval("Array.from(document.getElementsByName('ExMuscle')[0].options).map(o => o.text).join(',')")
-                  .toString(),
-              "Quadriceps,Hamstrings,Calves,Abdominals");
+    EXPECT_EQ(
+        h.Eval("Array.from(document.getElementsByName('ExMuscle')[0].options).map(o => o.text).join(',')").toString(),
+        "Quadriceps,Hamstrings,Calves,Abdominals");
 }
 
-TEST_F(ExerciseSetup, RenamingMarksHandheldRowsChangedAndKeepsDesktopRowsNew)
-{
+TEST_F(ExerciseSetup, RenamingMarksHandheldRowsChangedAndKeepsDesktopRowsNew) {
     const QString first = Name();
     const qint64 handheld = db.QueryInt("select ID from ExSetupDB where ExName = ?", {first}).value_or(-1);
     ASSERT_EQ(db.QueryInt("select ExAttribute from ExSetupDB where ID = ?", {handheld}), 32);
@@ -101,8 +95,7 @@ TEST_F(ExerciseSetup, RenamingMarksHandheldRowsChangedAndKeepsDesktopRowsNew)
     EXPECT_EQ(db.QueryInt("select ExAttribute from ExSetupDB where ID = ?", {desk}), 'N');
 }
 
-TEST_F(ExerciseSetup, ChangingTheGroupWithUnsavedEditsAndYesSavesUnderTheOldGroup)
-{
+TEST_F(ExerciseSetup, ChangingTheGroupWithUnsavedEditsAndYesSavesUnderTheOldGroup) {
     h.Change("ExMuscle", "1"); // shoulders
     h.Click("Add");
     h.Change("PFCombotxt_text", "Arnold Press");
@@ -117,8 +110,7 @@ TEST_F(ExerciseSetup, ChangingTheGroupWithUnsavedEditsAndYesSavesUnderTheOldGrou
     EXPECT_FALSE(Listed().contains("Arnold Press"));
 }
 
-TEST_F(ExerciseSetup, NamesUpToAHundredCharactersAreAccepted)
-{
+TEST_F(ExerciseSetup, NamesUpToAHundredCharactersAreAccepted) {
     const QString hundred(100, 'x');
     AddExercise(hundred);
     EXPECT_EQ(db.QueryInt("select count(*) from ExSetupDB where ExName = ?", {hundred}), 1);
@@ -130,8 +122,7 @@ TEST_F(ExerciseSetup, NamesUpToAHundredCharactersAreAccepted)
     EXPECT_EQ(db.QueryInt("select count(*) from ExSetupDB where length(ExName) = 101"), 0);
 }
 
-TEST_F(ExerciseSetup, AnEmptyGroupAndMuscleStaysReadyForANewExercise)
-{
+TEST_F(ExerciseSetup, AnEmptyGroupAndMuscleStaysReadyForANewExercise) {
     ASSERT_TRUE(db.Exec("delete from ExSetupDB where ExGroup = 1 and ExMuscle = 3"));
     h.Change("ExGroup", "1");
     h.Change("ExMuscle", "3");
@@ -143,4 +134,3 @@ TEST_F(ExerciseSetup, AnEmptyGroupAndMuscleStaysReadyForANewExercise)
 }
 
 } // namespace
-

@@ -10,8 +10,7 @@
 
 namespace {
 
-TEST(HostSettings, PagesShowAtMediumTextAndTheUsersSizeComesBackAtTheEnd)
-{
+TEST(HostSettings, PagesShowAtMediumTextAndTheUsersSizeComesBackAtTheEnd) {
     PageHarness h;
     TextSize::Write(4);
     Registry::SetString(PrintSetup::kPageSetupKey, "header", "&w&bPage &p of &P");
@@ -28,9 +27,9 @@ TEST(HostSettings, PagesShowAtMediumTextAndTheUsersSizeComesBackAtTheEnd)
         const char* name;
         const char* value;
     } expected[] = {
-        {PrintSetup::kPageSetupKey, "header", ""},        {PrintSetup::kPageSetupKey, "footer", ""},
-        {PrintSetup::kPageSetupKey, "margin_top", "0"},   {PrintSetup::kPageSetupKey, "margin_left", "0.25"},
-        {PrintSetup::kPageSetupKey, "margin_right", "0"}, {PrintSetup::kPageSetupKey, "margin_bottom", "0"},
+        {PrintSetup::kPageSetupKey, "header", ""},         {PrintSetup::kPageSetupKey, "footer", ""},
+        {PrintSetup::kPageSetupKey, "margin_top", "0"},    {PrintSetup::kPageSetupKey, "margin_left", "0.25"},
+        {PrintSetup::kPageSetupKey, "margin_right", "0"},  {PrintSetup::kPageSetupKey, "margin_bottom", "0"},
         {PrintSetup::kMainKey, "Print_Background", "yes"},
     };
     for (const Expected& e : expected)

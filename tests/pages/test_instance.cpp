@@ -12,8 +12,7 @@
 
 namespace {
 
-TEST(CommandLine, ShellMinIsAFlagInAnyCaseWithSlashOrDash)
-{
+TEST(CommandLine, ShellMinIsAFlagInAnyCaseWithSlashOrDash) {
     struct Case {
         QStringList arguments;
         bool hidden;
@@ -34,8 +33,7 @@ TEST(CommandLine, ShellMinIsAFlagInAnyCaseWithSlashOrDash)
 // Runs korvel processes on a home of their own and a socket name nobody else uses.
 class Instances : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         ASSERT_TRUE(QDir().mkpath(dir.path() + "/home/res"));
         QFile database(dir.path() + "/home/res/LumoraDB.mdb");
         ASSERT_TRUE(database.open(QIODevice::WriteOnly)); // an empty file is an empty database
@@ -46,16 +44,14 @@ protected:
         env.insert("XDG_CONFIG_HOME", dir.path() + "/config");
         env.insert("XDG_DATA_HOME", dir.path() + "/data");
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         if (first.state() != QProcess::NotRunning) {
             first.kill();
             first.waitForFinished();
         }
     }
 
-    void Start(QProcess& process, const QStringList& arguments)
-    {
+    void Start(QProcess& process, const QStringList& arguments) {
         process.setProcessEnvironment(env);
         process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         process.start(KORVEL_BINARY, QStringList{"--home", dir.path() + "/home"} + arguments);
@@ -63,8 +59,7 @@ protected:
     }
 
     // Runs "korvel <arguments>" to its end and answers what it printed (empty when it failed).
-    QString Ask(const QStringList& arguments)
-    {
+    QString Ask(const QStringList& arguments) {
         QProcess client;
         client.setProcessEnvironment(env);
         client.start(KORVEL_BINARY, arguments);
@@ -73,8 +68,7 @@ protected:
         return QString::fromUtf8(client.readAllStandardOutput()).trimmed();
     }
 
-    QString WaitForState()
-    {
+    QString WaitForState() {
         QElapsedTimer timer;
         timer.start();
         while (timer.elapsed() < 60000) {
@@ -91,8 +85,7 @@ protected:
     QProcess first;
 };
 
-TEST_F(Instances, ASecondStartBringsTheFirstToTheFrontAndEnds)
-{
+TEST_F(Instances, ASecondStartBringsTheFirstToTheFrontAndEnds) {
     Start(first, {"-ShellMin"});
     EXPECT_EQ(WaitForState(), "hidden");
 
@@ -104,8 +97,7 @@ TEST_F(Instances, ASecondStartBringsTheFirstToTheFrontAndEnds)
     EXPECT_EQ(first.state(), QProcess::Running);
 }
 
-TEST_F(Instances, MessagesAndTheExitCommandReachTheRunningInstance)
-{
+TEST_F(Instances, MessagesAndTheExitCommandReachTheRunningInstance) {
     EXPECT_EQ(Ask({"--message", "48836", "0"}), ""); // nobody runs yet
     Start(first, {});
     ASSERT_EQ(WaitForState(), "maximized");
@@ -119,8 +111,7 @@ TEST_F(Instances, MessagesAndTheExitCommandReachTheRunningInstance)
 
 } // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     QCoreApplication application(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

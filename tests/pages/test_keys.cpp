@@ -11,19 +11,18 @@
 
 namespace {
 
-TEST(KeyFilter, DiscardsEscapeAndControlKeysButTheEditingOnes)
-{
+TEST(KeyFilter, DiscardsEscapeAndControlKeysButTheEditingOnes) {
     struct Case {
         int key;
         Qt::KeyboardModifiers modifiers;
         bool discarded;
     } cases[] = {
-        {Qt::Key_Escape, Qt::NoModifier, true},   {Qt::Key_P, Qt::ControlModifier, true},
-        {Qt::Key_N, Qt::ControlModifier, true},   {Qt::Key_F, Qt::ControlModifier, true},
-        {Qt::Key_R, Qt::ControlModifier, true},   {Qt::Key_C, Qt::ControlModifier, false},
-        {Qt::Key_V, Qt::ControlModifier, false},  {Qt::Key_X, Qt::ControlModifier, false},
-        {Qt::Key_Z, Qt::ControlModifier, false},  {Qt::Key_Tab, Qt::NoModifier, false},
-        {Qt::Key_Delete, Qt::NoModifier, false},  {Qt::Key_A, Qt::NoModifier, false},
+        {Qt::Key_Escape, Qt::NoModifier, true},  {Qt::Key_P, Qt::ControlModifier, true},
+        {Qt::Key_N, Qt::ControlModifier, true},  {Qt::Key_F, Qt::ControlModifier, true},
+        {Qt::Key_R, Qt::ControlModifier, true},  {Qt::Key_C, Qt::ControlModifier, false},
+        {Qt::Key_V, Qt::ControlModifier, false}, {Qt::Key_X, Qt::ControlModifier, false},
+        {Qt::Key_Z, Qt::ControlModifier, false}, {Qt::Key_Tab, Qt::NoModifier, false},
+        {Qt::Key_Delete, Qt::NoModifier, false}, {Qt::Key_A, Qt::NoModifier, false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(KeyFilter::Discards(c.key, c.modifiers), c.discarded) << "key " << c.key;
@@ -31,16 +30,14 @@ TEST(KeyFilter, DiscardsEscapeAndControlKeysButTheEditingOnes)
 
 class KeysTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         ASSERT_TRUE(h.Open("TEST_KEYS.HTM"));
         h.Frame().activateWindow();
         h.Eval("document.getElementById('f1').focus()");
         ASSERT_TRUE(QTest::qWaitFor([&] { return h.Eval("document.activeElement.id").toString() == "f1"; }, 5000));
     }
     QWidget* Target() { return h.View().WebView()->focusProxy(); }
-    void Type(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
-    {
+    void Type(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
         QTest::keyClick(Target(), Qt::Key(key), modifiers);
         h.WaitIdle();
     }
@@ -49,8 +46,7 @@ protected:
     PageHarness h;
 };
 
-TEST_F(KeysTest, ForbiddenKeysNeverReachThePage)
-{
+TEST_F(KeysTest, ForbiddenKeysNeverReachThePage) {
     ASSERT_NE(Target(), nullptr);
     Type(Qt::Key_A);
     Type(Qt::Key_Escape);
@@ -64,8 +60,7 @@ TEST_F(KeysTest, ForbiddenKeysNeverReachThePage)
     EXPECT_EQ(h.Value("f1"), "ab");
 }
 
-TEST_F(KeysTest, CopyAndPasteWorkInTextFields)
-{
+TEST_F(KeysTest, CopyAndPasteWorkInTextFields) {
     ASSERT_NE(Target(), nullptr);
     for (int key : {Qt::Key_K, Qt::Key_E, Qt::Key_Y})
         Type(key);
@@ -77,7 +72,8 @@ TEST_F(KeysTest, CopyAndPasteWorkInTextFields)
     EXPECT_TRUE(QTest::qWaitFor([] { return QGuiApplication::clipboard()->text() == "key"; }, 5000));
     h.Eval("document.getElementById('f2').focus()");
     Type(Qt::Key_V, Qt::ControlModifier);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return h.Value("f2") == "key"; }, 5000)) << h.Value("f2").value_or("?").toStdString();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return h.Value("f2") == "key"; }, 5000))
+        << h.Value("f2").value_or("?").toStdString();
 }
 
 } // namespace

@@ -9,16 +9,14 @@
 
 namespace {
 
-QString Output(const QString& program, const QStringList& arguments)
-{
+QString Output(const QString& program, const QStringList& arguments) {
     QProcess process;
     process.start(program, arguments);
     process.waitForFinished(30000);
     return QString::fromUtf8(process.readAllStandardOutput());
 }
 
-TEST(Printing, AReportPrintsToOnePdfPageWithoutHeaderOrMenu)
-{
+TEST(Printing, AReportPrintsToOnePdfPageWithoutHeaderOrMenu) {
     PageHarness h;
     QTemporaryDir out;
     const QString pdf = out.filePath("report.pdf");

@@ -12,8 +12,7 @@ protected:
     PageHarness h{{.home = db.Home()}};
 };
 
-TEST_F(StartPage, AnEmptyUserTableGetsExactlyOneDefaultUser)
-{
+TEST_F(StartPage, AnEmptyUserTableGetsExactlyOneDefaultUser) {
     ASSERT_TRUE(db.IsReady()) << db.Error().toStdString();
     ASSERT_TRUE(h.Open("START.HTM"));
     EXPECT_EQ(h.Frame().windowTitle(), " Korvel");
@@ -37,8 +36,7 @@ TEST_F(StartPage, AnEmptyUserTableGetsExactlyOneDefaultUser)
     EXPECT_EQ(lines[4], "\t I Will Definately Do It!");
 }
 
-TEST_F(StartPage, ShowsHowManyUsersThereAreAndChangesNothing)
-{
+TEST_F(StartPage, ShowsHowManyUsersThereAreAndChangesNothing) {
     ASSERT_TRUE(db.IsReady()) << db.Error().toStdString();
     for (int id : {2, 4, 6})
         ASSERT_TRUE(db.Exec("insert into UserDB values (?, ?, 'goal', 0, 78)", {id, QString("User %1").arg(id)}));
@@ -48,8 +46,7 @@ TEST_F(StartPage, ShowsHowManyUsersThereAreAndChangesNothing)
     EXPECT_EQ(db.QueryInt("select count(*) from UserDB where ID = 1"), 0);
 }
 
-TEST_F(StartPage, EveryLinkLeadsToAPageOfTheProgram)
-{
+TEST_F(StartPage, EveryLinkLeadsToAPageOfTheProgram) {
     ASSERT_TRUE(h.Open("START.HTM"));
     const QStringList links = h.Eval("Array.from(document.links).map(a => a.href).join('\\n')").toString().split('\n');
     EXPECT_EQ(links.size(), 19);

@@ -12,22 +12,20 @@ using Answer = Dialogs::Answer;
 
 class UserSetup : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         ASSERT_TRUE(db.IsReady()) << db.Error().toStdString();
         ASSERT_TRUE(h.Open("START.HTM")); // creates the default user
         ASSERT_TRUE(h.Open("USER_SETUP.HTM"));
     }
 
     QString Name() { return h.Document().GetAttribute("PFCombotxt_text", "value").value_or("?"); }
-    QStringList Options()
-    {
-        return h.Eval("Array.from(document.getElementsByName('AllUserCtrl')[0].options).map(o => o.text + '=' + o.value)")
+    QStringList Options() {
+        return h
+            .Eval("Array.from(document.getElementsByName('AllUserCtrl')[0].options).map(o => o.text + '=' + o.value)")
             .toStringList();
     }
     // New user, a name typed into the field, Save.
-    void AddUser(const QString& name)
-    {
+    void AddUser(const QString& name) {
         h.Click("Add");
         h.Change("PFCombotxt_text", name);
         h.Click("Save");
@@ -38,16 +36,14 @@ protected:
     PageHarness h{{.programControllers = true, .home = db.Home()}};
 };
 
-TEST_F(UserSetup, ShowsTheCurrentUser)
-{
+TEST_F(UserSetup, ShowsTheCurrentUser) {
     EXPECT_EQ(h.Frame().windowTitle(), " User Setup - Korvel");
     EXPECT_EQ(Name(), "Default User");
     EXPECT_EQ(Options(), QStringList{"Default User=1"});
     EXPECT_TRUE(h.Value("user_goal").value_or("").contains("Definately"));
 }
 
-TEST_F(UserSetup, NewUsersGetEvenIdsTheDesktopMarkAndTheirDetails)
-{
+TEST_F(UserSetup, NewUsersGetEvenIdsTheDesktopMarkAndTheirDetails) {
     h.Click("Add");
     EXPECT_EQ(Name(), "");
     EXPECT_TRUE(h.Value("user_goal").value_or("").endsWith("I Will Definitely Do It!"));
@@ -78,8 +74,7 @@ TEST_F(UserSetup, NewUsersGetEvenIdsTheDesktopMarkAndTheirDetails)
     EXPECT_EQ(ProcessState::CurrentUserId(), 2);
 }
 
-TEST_F(UserSetup, AtMostFiveUsers)
-{
+TEST_F(UserSetup, AtMostFiveUsers) {
     for (const char* name : {"Ann", "Bob", "Cid", "Dee"})
         AddUser(name);
     ASSERT_EQ(db.QueryInt("select count(*) from UserDB"), 5);
@@ -90,8 +85,7 @@ TEST_F(UserSetup, AtMostFiveUsers)
     EXPECT_EQ(Name(), "Dee");
 }
 
-TEST_F(UserSetup, NamesAreCheckedForLengthAndForDuplicates)
-{
+TEST_F(UserSetup, NamesAreCheckedForLengthAndForDuplicates) {
     AddUser("Twenty characters ok");
     EXPECT_EQ(db.QueryInt("select count(*) from UserDB where UserName = 'Twenty characters ok'"), 1);
 
@@ -113,8 +107,7 @@ TEST_F(UserSetup, NamesAreCheckedForLengthAndForDuplicates)
     EXPECT_EQ(db.QueryInt("select count(*) from UserDB"), 2);
 }
 
-TEST_F(UserSetup, OnlyUsersMadeHereAndNeverSynchronisedCanBeDeleted)
-{
+TEST_F(UserSetup, OnlyUsersMadeHereAndNeverSynchronisedCanBeDeleted) {
     AddUser("Desk");
     ASSERT_TRUE(db.Exec("insert into UserDB values (3, 'Synced', 'g', 5, 32)"));
     ASSERT_TRUE(db.Exec("insert into DailyUpperBodyDB (day, category, UserID) values (1, 0, 2), (2, 0, 3)"));
@@ -148,8 +141,7 @@ TEST_F(UserSetup, OnlyUsersMadeHereAndNeverSynchronisedCanBeDeleted)
     EXPECT_EQ(ProcessState::CurrentUserId(), 1);
 }
 
-TEST_F(UserSetup, UnsavedChangesAreOfferedForSavingOnLeaving)
-{
+TEST_F(UserSetup, UnsavedChangesAreOfferedForSavingOnLeaving) {
     h.Change("user_goal", "Run a marathon");
     EXPECT_EQ(h.Value("save_move"), "1");
     h.dialogs.Answer(Answer::Yes);
@@ -161,8 +153,7 @@ TEST_F(UserSetup, UnsavedChangesAreOfferedForSavingOnLeaving)
     EXPECT_EQ(db.QueryInt("select Attribute from UserDB where ID = 1"), 'U');
 }
 
-TEST_F(UserSetup, ChoosingAnotherUserWithUnsavedChangesSavesTheLeftOne)
-{
+TEST_F(UserSetup, ChoosingAnotherUserWithUnsavedChangesSavesTheLeftOne) {
     AddUser("Cleo");
     h.Change("AllUserCtrl", "1");
     h.Change("user_goal", "Swim daily");

@@ -8,8 +8,7 @@
 
 using namespace CommonFunc;
 
-TEST(Conversions, TwelveHourTimesBecomeTimesOfDayAndBack)
-{
+TEST(Conversions, TwelveHourTimesBecomeTimesOfDayAndBack) {
     struct Case {
         int hour, minute, pm, hour24;
     } cases[] = {{12, 0, 0, 0}, {12, 0, 1, 12}, {1, 5, 1, 13}, {11, 59, 0, 11}, {11, 59, 1, 23}, {6, 30, 0, 6}};
@@ -27,25 +26,22 @@ TEST(Conversions, TwelveHourTimesBecomeTimesOfDayAndBack)
     EXPECT_EQ(Pack(7, 30), (30u << 16) | 7u);
 }
 
-TEST(Conversions, MinutesBetweenTwoTimesOfOneDay)
-{
+TEST(Conversions, MinutesBetweenTwoTimesOfOneDay) {
     struct Case {
         int fromHour, fromMinute, toHour, toMinute, minutes;
-    } cases[] = {{6, 0, 6, 46, 46}, {6, 30, 7, 10, 40}, {7, 30, 7, 10, -1}, {8, 0, 7, 59, -1},
+    } cases[] = {{6, 0, 6, 46, 46}, {6, 30, 7, 10, 40},  {7, 30, 7, 10, -1}, {8, 0, 7, 59, -1},
                  {6, 59, 7, 0, 1},  {6, 30, 8, 10, 100}, {6, 20, 6, 20, 0}};
     for (const Case& c : cases)
         EXPECT_EQ(MinutesBetween(Pack(c.fromHour, c.fromMinute), Pack(c.toHour, c.toMinute)), c.minutes)
             << c.fromHour << ":" << c.fromMinute << " to " << c.toHour << ":" << c.toMinute;
 }
 
-TEST(Conversions, MealListKeysPackUserDayCategoryAndKind)
-{
+TEST(Conversions, MealListKeysPackUserDayCategoryAndKind) {
     EXPECT_EQ(MealListId(1, 2, 1, 0), 1034u);
     EXPECT_EQ(MealListId(2, 84, 1, 1), 2u * 1024 + 84 * 4 + 2 + 1);
 }
 
-TEST(Conversions, PageNumbersReadLikeTheProgramAlwaysHas)
-{
+TEST(Conversions, PageNumbersReadLikeTheProgramAlwaysHas) {
     EXPECT_EQ(ToLong("42"), 42);
     EXPECT_EQ(ToLong(" 7kg"), 7);
     EXPECT_EQ(ToLong("-3"), -3);
@@ -58,8 +54,7 @@ TEST(Conversions, PageNumbersReadLikeTheProgramAlwaysHas)
     EXPECT_DOUBLE_EQ(ToDouble("1,5"), 1.0);
 }
 
-TEST(Conversions, CopyFolderFilesCopiesTheMatchingFilesOverwriting)
-{
+TEST(Conversions, CopyFolderFilesCopiesTheMatchingFilesOverwriting) {
     QTemporaryDir dir;
     const QString from = dir.filePath("from"), to = dir.filePath("to/deeper");
     QDir().mkpath(from);
