@@ -47,6 +47,7 @@ TEST(Printing, AReportPrintsToOnePdfPageWithoutHeaderOrMenu) {
     // Cancelled: nothing printed, nothing left waiting.
     h.dialogs.ChoosePrintTo({});
     h.Eval("print_report()");
+    ASSERT_TRUE(h.WaitIdle());
     EXPECT_EQ(h.dialogs.PrintDialogsShown(), 2);
     EXPECT_FALSE(h.View().Printing());
 }
