@@ -1,8 +1,11 @@
 #pragma once
 
-#include "PageTable.h"
+#include "StrengthSheet.h"
 
-class CDailyExec2Sheet : public CPageTable {
+// The daily lower-body sheet (DAILYEXEC2.HTM): four body parts, Quadriceps, Hamstrings, Calves and
+// Abdominals, on the lower-body days of the cycle.
+class CDailyExec2Sheet : public CStrengthSheet {
 public:
     CDailyExec2Sheet();
+    static const StrengthSheetTraits& Traits();
 };
