@@ -1,7 +1,8 @@
 // Medians of the upper-body sheet's two everyday operations on a seeded home, through the real host:
-// a day change that builds and shows a proposal, and a save of a stored day. Not a test; run it by hand:
-//     bench_sheets [runs]
+// a day change that builds and shows a proposal, and a save of a stored day. Run it by hand:
+//     build/bench/sheets/bench_sheets [runs]
 #include "PageHarness.h"
+#include "ResourceScheme.h"
 #include "TempDatabase.h"
 
 #include <QApplication>
@@ -20,6 +21,7 @@ double Median(std::vector<double> values) {
 } // namespace
 
 int main(int argc, char** argv) {
+    ResourceScheme::RegisterScheme();
     QApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication application(argc, argv);
     const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 21;
