@@ -221,13 +221,27 @@ void CExSetupView::OnLoadFinished(bool ok) {
     if (!m_loading)
         return;
     m_pageShown = true;
-    if (ok)
-        Hookup();
+    // The page's load is dispatched once its own onload handlers have run; the engine may report the
+    // load finished before that, and the agent then says when (a "ready" event).
+    if (!ok || !Hookup())
+        DispatchLoad(m_generation, false);
+}
+
+void CExSetupView::DispatchLoad(int generation, bool toController) {
+    if (generation != m_generation || !m_loading)
+        return;
     m_loading = false;
+    if (toController) {
+        PageSource document; // a load's source is the document itself
+        Post([this, generation, document] {
+            if (generation == m_generation)
+                m_sink.Dispatch(CExSetupSink::Event::Load, document, m_document);
+        });
+    }
     emit pageReady();
 }
 
-void CExSetupView::Hookup() {
+bool CExSetupView::Hookup() {
     if (g_savedTextSize == -1)
         g_savedTextSize = TextSize::Read();
     PrintSetup::WritePrintSetup();
@@ -240,22 +254,28 @@ void CExSetupView::Hookup() {
     const QVariantMap answer =
         m_document.Call(QString("window.__korvel.hookup(%1, %2)").arg(generation).arg(HookupConfig())).toMap();
     if (generation != m_generation)
-        return; // the page was left while it was being hooked up
+        return true; // the page was left while it was being hooked up: nothing more to do for it
     QSet<QString> forms;
     for (const QVariant& form : answer.value("forms").toList())
         forms.insert(form.toString());
     m_document.Reset(forms);
     m_formId = answer.value("formId").toString();
-    PageSource document; // a load's source is the document itself
-    Post([this, generation, document] {
-        if (generation == m_generation)
-            m_sink.Dispatch(CExSetupSink::Event::Load, document, m_document);
-    });
+    if (!answer.contains("loaded"))
+        return false; // no agent answered: nothing will report the load either
+    if (answer.value("loaded").toBool())
+        DispatchLoad(generation, true);
+    return true;
 }
 
 void CExSetupView::OnPageEvent(const QString& json) {
     const QJsonObject event = QJsonDocument::fromJson(json.toUtf8()).object();
     const QString kind = event.value("kind").toString();
+    if (kind == "ready") {
+        // The page's onload handlers have run since the hook-up: attach what they made, then load.
+        if (event.value("generation").toInt() == m_generation && m_loading)
+            Hookup();
+        return;
+    }
     if (kind == "pong") {
         m_pongSeen = std::max<quint64>(m_pongSeen, event.value("token").toInteger());
         return;

@@ -72,7 +72,9 @@ private:
     bool AcceptNavigation(const QUrl& url, int type, bool isMainFrame);
     void BeginPage();
     void OnLoadFinished(bool ok);
-    void Hookup();
+    // Attaches the page; false when the page has no agent to talk to.
+    bool Hookup();
+    void DispatchLoad(int generation, bool toController);
     void OnPageEvent(const QString& json);
     void Post(std::function<void()> task);
     void Drain();

@@ -12,6 +12,8 @@
         bridge: null,
         unsent: [],
         capturing: null, // while the host leaves a page, the before_unload click is handed back, not sent
+        loadDone: false, // the page's own onload handlers have run
+        hooked: false,
         attached: new WeakSet(),
     };
 
@@ -209,8 +211,9 @@
             if (form.getAttribute('name'))
                 forms.push(form.getAttribute('name').toLowerCase());
         }
+        state.hooked = true;
         if (formId === '')
-            return { formId: '', forms: forms };
+            return { formId: '', forms: forms, loaded: state.loadDone };
         config.clickable.forEach((name, index) => {
             const el = find(name);
             if (!el || state.attached.has(el))
@@ -227,7 +230,7 @@
                 state.attached.add(el);
             }
         }
-        return { formId: formId, forms: forms };
+        return { formId: formId, forms: forms, loaded: state.loadDone };
     }
 
     // The host is about to leave the page: click before_unload while the page lives and hand the
@@ -253,6 +256,14 @@
     }
 
     Object.defineProperty(window, '__korvel', { value: { run, hookup, leave, ping }, enumerable: false });
+
+    // This listener is the page's first, so its timer fires once every onload handler has run. A host
+    // that hooked up earlier is told then.
+    window.addEventListener('load', () => setTimeout(() => {
+        state.loadDone = true;
+        if (state.hooked)
+            send({ kind: 'ready' });
+    }, 0));
 
     // Pages are never submitted: an image button is a submit button, and the host would reload the page.
     document.addEventListener('submit', ev => ev.preventDefault(), true);
