@@ -1,6 +1,8 @@
 #include "ExSetupView.h"
 
+#include "BusyCursor.h"
 #include "Dialogs.h"
+#include "Odbc.h"
 #include "KeyFilter.h"
 #include "PageBridge.h"
 #include "PageRules.h"
@@ -129,9 +131,12 @@ CExSetupView::CExSetupView(CExSetupSink::Targets targets, QWidget* parent)
     });
     qApp->installEventFilter(m_keys);
     PageHost::SetActiveView(this);
+    m_drainTimer.setSingleShot(true);
+    m_drainTimer.setInterval(0);
+    connect(&m_drainTimer, &QTimer::timeout, this, &CExSetupView::Drain);
     m_document.onCallsDone = [this] {
         if (!m_queue.empty())
-            QMetaObject::invokeMethod(this, &CExSetupView::Drain, Qt::QueuedConnection);
+            m_drainTimer.start();
     };
 }
 
@@ -194,8 +199,11 @@ bool CExSetupView::AcceptNavigation(const QUrl& url, int type, bool isMainFrame)
 }
 
 void CExSetupView::Leave(std::function<void()> then) {
+    // Posted, never run inside the engine's navigation decision: the engine first finishes refusing the
+    // page's own navigation, and only then does the page answer the leave step.
     Post([this, then = std::move(then)] {
         if (!m_formId.isEmpty() && !m_loading) {
+            // A page that cannot answer any more (its renderer went away) has nothing left to save.
             const QVariantList events = m_document.Call("window.__korvel.leave('before_unload')").toList();
             for (const QVariant& event : events) {
                 const QJsonObject json = QJsonObject::fromVariantMap(event.toMap());
@@ -221,24 +229,41 @@ void CExSetupView::OnLoadFinished(bool ok) {
     if (!m_loading)
         return;
     m_pageShown = true;
-    // The page's load is dispatched once its own onload handlers have run; the engine may report the
-    // load finished before that, and the agent then says when (a "ready" event).
-    if (!ok || !Hookup())
-        DispatchLoad(m_generation, false);
+    // The hook-up waits for the page, so it runs as a task of the queue, not inside the engine's signal.
+    const int generation = m_generation;
+    Post([this, generation, ok] {
+        if (generation != m_generation || !m_loading)
+            return;
+        // The page's load is dispatched once its own onload handlers have run; the engine may report the
+        // load finished before that, and the agent then says when (a "ready" event).
+        if (!ok || !Hookup())
+            DispatchLoad(generation, false);
+    });
 }
 
 void CExSetupView::DispatchLoad(int generation, bool toController) {
     if (generation != m_generation || !m_loading)
         return;
     m_loading = false;
-    if (toController) {
-        PageSource document; // a load's source is the document itself
-        Post([this, generation, document] {
-            if (generation == m_generation)
-                m_sink.Dispatch(CExSetupSink::Event::Load, document, m_document);
-        });
-    }
-    emit pageReady();
+    Post([this, generation, toController] {
+        if (generation != m_generation)
+            return;
+        // Real input reaches the page only once its controller has filled it, also when the load failed:
+        // what the user typed before would be overwritten.
+        struct OpenInputAtEnd {
+            CExSetupView* view;
+            int generation;
+            ~OpenInputAtEnd() {
+                if (generation == view->m_generation)
+                    view->m_document.OpenInput();
+            }
+        } openInput{this, generation};
+        if (toController) {
+            PageSource document; // a load's source is the document itself
+            m_sink.Dispatch(CExSetupSink::Event::Load, document, m_document);
+        }
+        emit pageReady();
+    });
 }
 
 bool CExSetupView::Hookup() {
@@ -272,8 +297,11 @@ void CExSetupView::OnPageEvent(const QString& json) {
     const QString kind = event.value("kind").toString();
     if (kind == "ready") {
         // The page's onload handlers have run since the hook-up: attach what they made, then load.
-        if (event.value("generation").toInt() == m_generation && m_loading)
-            Hookup();
+        const int generation = event.value("generation").toInt();
+        Post([this, generation] {
+            if (generation == m_generation && m_loading)
+                Hookup();
+        });
         return;
     }
     if (kind == "pong") {
@@ -293,7 +321,7 @@ void CExSetupView::OnPageEvent(const QString& json) {
 
 void CExSetupView::Post(std::function<void()> task) {
     m_queue.push_back(std::move(task));
-    QMetaObject::invokeMethod(this, &CExSetupView::Drain, Qt::QueuedConnection);
+    m_drainTimer.start();
 }
 
 void CExSetupView::Drain() {
@@ -305,17 +333,33 @@ void CExSetupView::Drain() {
     while (!m_queue.empty()) {
         auto task = std::move(m_queue.front());
         m_queue.pop_front();
-        try {
-            task();
-        } catch (const std::exception& e) {
-            Dialogs::Current().Error(MainWindow(), QString("The last action could not be completed: %1").arg(e.what()));
-        } catch (...) {
-            Dialogs::Current().Error(MainWindow(), "The last action could not be completed.");
-        }
-        m_document.Flush();
+        RunTask(task);
         ++m_operationsRun;
     }
     m_busy = false;
+}
+
+void CExSetupView::RunTask(const std::function<void()>& task) {
+    // The user sees that the window works (a locked database can hold a statement for seconds), and
+    // a statement of this task that found the database locked spares the task's others the same wait.
+    BusyCursor busy;
+    Odbc::Action action;
+    try {
+        task();
+        m_document.Flush();
+        return;
+    } catch (const PageNotAnswering& e) {
+        qWarning("%s", e.what());
+        m_document.Discard();
+        Dialogs::Current().Error(MainWindow(), "The page did not answer in time, so the last action was stopped "
+                                               "and nothing more was changed. Please try again.");
+    } catch (const std::exception& e) {
+        m_document.Discard();
+        Dialogs::Current().Error(MainWindow(), QString("The last action could not be completed: %1").arg(e.what()));
+    } catch (...) {
+        m_document.Discard();
+        Dialogs::Current().Error(MainWindow(), "The last action could not be completed.");
+    }
 }
 
 void CExSetupView::Print() {

@@ -4,6 +4,7 @@
 #include "PageHost.h"
 #include "WebPageDocument.h"
 
+#include <QTimer>
 #include <QUrl>
 #include <QWidget>
 #include <deque>
@@ -63,7 +64,7 @@ public:
     quint64 OperationsRun() const { return m_operationsRun; }
 
 signals:
-    // A page was hooked up and its load has been dispatched.
+    // A page was hooked up and its load has run.
     void pageReady();
     void printDone(bool ok);
 
@@ -78,6 +79,7 @@ private:
     void OnPageEvent(const QString& json);
     void Post(std::function<void()> task);
     void Drain();
+    void RunTask(const std::function<void()>& task);
 
     CExSetupSink m_sink;
     QWebEngineProfile* m_profile;
@@ -90,6 +92,12 @@ private:
     WebPageDocument m_document;
 
     std::deque<std::function<void()>> m_queue;
+    // Every task of the queue starts from this zero-interval timer, never from a posted event. Under
+    // the GLib event dispatcher (the one a real X display gets) a read's wait that begins inside the
+    // delivery of a posted event does not see the posted events already queued behind it, among them
+    // the web engine's own "do work" event: the engine stalls, and the page's answer only comes when
+    // something else happens to post an event, or never. A timer's delivery holds nothing back.
+    QTimer m_drainTimer;
     bool m_busy = false;
     bool m_loading = false;
     bool m_pageShown = false;

@@ -1,5 +1,7 @@
 #include "QtDialogs.h"
 
+#include "BusyCursor.h"
+
 #include <QComboBox>
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -47,6 +49,7 @@ Dialogs::Answer QtDialogs::Message(QWidget* owner, const QString& text, const QS
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
         break;
     }
+    NormalCursor cursor;
     switch (box.exec()) {
     case QMessageBox::Yes:
         return Answer::Yes;
@@ -60,6 +63,7 @@ Dialogs::Answer QtDialogs::Message(QWidget* owner, const QString& text, const QS
 }
 
 QString QtDialogs::OpenFile(QWidget* owner, const QString& caption, const QString& filter) {
+    NormalCursor cursor;
     return QFileDialog::getOpenFileName(owner, caption, QString(), filter);
 }
 
@@ -79,6 +83,7 @@ void QtDialogs::RunModal(QWidget* owner, Modal which) {
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, &dialog);
     QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
     layout->addWidget(buttons);
+    NormalCursor cursor;
     dialog.exec();
 }
 
@@ -122,6 +127,7 @@ Dialogs::PrintChoice QtDialogs::ChoosePrint(QWidget* owner) {
         dialog.accept();
     });
     QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    NormalCursor cursor;
     dialog.exec();
     return choice;
 }

@@ -9,11 +9,6 @@
 #include <QWebEngineScript>
 #include <memory>
 
-namespace {
-// A read that gets no answer in this time (a renderer that went away) reads as no value.
-constexpr int kReadTimeoutMs = 10000;
-} // namespace
-
 WebPageDocument::WebPageDocument(QWebEnginePage* page) : m_page(page) {}
 
 void WebPageDocument::Reset(const QSet<QString>& forms) {
@@ -31,6 +26,15 @@ QString WebPageDocument::TakeBatch() {
     return batch;
 }
 
+void WebPageDocument::Discard() {
+    m_pending = QJsonArray();
+}
+
+void WebPageDocument::OpenInput() {
+    Queue({"openInput"});
+    Flush();
+}
+
 void WebPageDocument::Flush() {
     if (m_pending.isEmpty())
         return;
@@ -38,6 +42,11 @@ void WebPageDocument::Flush() {
 }
 
 QVariant WebPageDocument::Call(const QString& expression, quint32 world) {
+    const Answer answer = Ask(expression, world);
+    return answer.answered ? answer.value : QVariant();
+}
+
+WebPageDocument::Answer WebPageDocument::Ask(const QString& expression, quint32 world) {
     Flush();
     // The answer may come after the wait has given up (a page that went away answers late, or never):
     // it then lands in this shared state, not in a finished call's frame.
@@ -57,32 +66,40 @@ QVariant WebPageDocument::Call(const QString& expression, quint32 world) {
             pending->loop->quit();
     });
     if (!pending->answered) {
-        QTimer::singleShot(kReadTimeoutMs, &loop, &QEventLoop::quit);
+        QTimer::singleShot(m_readTimeoutMs, &loop, &QEventLoop::quit);
         loop.exec(QEventLoop::ExcludeUserInputEvents);
     }
     pending->loop = nullptr;
-    if (!pending->answered)
+    if (!pending->answered) {
+        ++m_unanswered;
         qWarning("the page did not answer in time: %s", qPrintable(expression.left(80)));
+    }
     if (--m_callsOpen == 0 && onCallsDone)
         onCallsDone();
-    return pending->answered ? pending->answer : QVariant();
+    return {pending->answered, pending->answer};
 }
 
 QVariant WebPageDocument::Read(QJsonArray op) {
+    const QString element = op.size() > 1 ? op.at(1).toString() : op.at(0).toString();
     Queue(std::move(op));
-    return Call("window.__korvel.run(" + TakeBatch() + ")");
+    const Answer answer = Ask("window.__korvel.run(" + TakeBatch() + ")", kAgentWorld);
+    if (!answer.answered) {
+        m_pending = QJsonArray();
+        throw PageNotAnswering(QString("the page did not answer when \"%1\" was read").arg(element).toStdString());
+    }
+    return answer.value;
 }
 
 std::optional<QString> WebPageDocument::ReadText(QJsonArray op) {
     const QVariant value = Read(std::move(op));
-    if (!value.isValid() || value.isNull())
+    if (value.isNull())
         return std::nullopt;
     return value.toString();
 }
 
 std::optional<int> WebPageDocument::ReadInt(QJsonArray op) {
     const QVariant value = Read(std::move(op));
-    if (!value.isValid() || value.isNull())
+    if (value.isNull())
         return std::nullopt;
     return value.toInt();
 }

@@ -11,7 +11,8 @@ class QWebEnginePage;
 
 // PageDocument over the page agent. Writes are queued and go to the page in order, as one batch,
 // with the next read, click or blur, or when the host flushes at the end of an operation. Reads wait
-// for the page's answer in a nested event loop that leaves user input alone.
+// for the page's answer in a nested event loop that leaves user input alone; a read that gets no answer
+// throws PageNotAnswering, so the operation ends instead of going on with a made-up value.
 class WebPageDocument : public PageDocument {
 public:
     explicit WebPageDocument(QWebEnginePage* page);
@@ -39,6 +40,10 @@ public:
     bool RemoveSelectedOption(const QString& name) override;
     void SetImage(const QString& name, const QString& source, int width, int height) override;
     void Flush() override;
+    void Discard() override;
+
+    // Lets the page take real input (mouse and keys); the agent holds it off until the page is filled.
+    void OpenInput();
 
     // Runs an agent call after the queued writes and waits for its answer (invalid on time-out).
     // `world` is the agent's own world unless a caller (a test) asks for the page's.
@@ -49,11 +54,20 @@ public:
     bool InCall() const { return m_callsOpen > 0; }
     // Runs when the last open call has its answer.
     std::function<void()> onCallsDone;
+    // How long a read waits before it gives up (tests shorten it to force a time-out).
+    void SetReadTimeout(int ms) { m_readTimeoutMs = ms; }
+    // Calls that got no answer since the view was made (a healthy bridge has none).
+    int UnansweredReads() const { return m_unanswered; }
     // A new page was hooked up: queued writes belonged to the old one, and so did its forms
     // (ids and names, lower case, as the hook-up found them).
     void Reset(const QSet<QString>& forms);
 
 private:
+    struct Answer {
+        bool answered = false;
+        QVariant value;
+    };
+    Answer Ask(const QString& expression, quint32 world);
     void Queue(QJsonArray op);
     QVariant Read(QJsonArray op);
     std::optional<QString> ReadText(QJsonArray op);
@@ -64,4 +78,6 @@ private:
     QJsonArray m_pending;
     QSet<QString> m_forms; // the forms of the shown page
     int m_callsOpen = 0;
+    int m_readTimeoutMs = 10000;
+    int m_unanswered = 0;
 };

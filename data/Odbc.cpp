@@ -4,6 +4,37 @@ namespace Odbc {
 
 namespace {
 Status g_lastFailure;
+int g_actions = 0;
+bool g_lockedOut = false;
+
+// SQLite's "database is locked" and "database table is locked", as the driver passes them on.
+bool IsLocked(const Status& status) {
+    for (const Diagnostic& d : status.diagnostics)
+        if (d.native == 5 || d.native == 6 || d.text.contains("is locked"))
+            return true;
+    return false;
+}
+} // namespace
+
+Action::Action() {
+    if (g_actions++ == 0)
+        g_lockedOut = false;
+}
+
+Action::~Action() {
+    if (--g_actions == 0)
+        g_lockedOut = false;
+}
+
+bool Action::LockedOut() {
+    return g_actions > 0 && g_lockedOut;
+}
+
+Status LockedOutStatus(const char* what) {
+    Status status{SQL_ERROR, QString::fromLatin1(what) + " (not tried)",
+                  {{"HY000", 5, "database is locked (it was still locked earlier in this action)"}}};
+    g_lastFailure = status;
+    return status;
 }
 
 bool Status::HasState(const char* state) const {
@@ -40,8 +71,11 @@ Status Check(SQLRETURN rc, SQLSMALLINT handleType, SQLHANDLE handle, const char*
                                        QString::fromUtf8(reinterpret_cast<const char*>(message))});
         }
     }
-    if (!status.Ok() && !status.NoData())
+    if (!status.Ok() && !status.NoData()) {
         g_lastFailure = status;
+        if (g_actions > 0 && IsLocked(status))
+            g_lockedOut = true;
+    }
     return status;
 }
 

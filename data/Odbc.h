@@ -39,6 +39,24 @@ Status Check(SQLRETURN rc, SQLSMALLINT handleType, SQLHANDLE handle, const char*
 // The most recent failed call anywhere in the data layer.
 const Status& LastFailure();
 
+// One user action (a page operation, as the host runs it). The driver waits up to the data source's busy
+// time-out whenever another program (the handheld's synchronisation) holds the database locked; once one
+// statement of the action has waited that long in vain, the action's later statements fail at once
+// instead of waiting again, so the window never waits much longer than the time-out.
+class Action {
+public:
+    Action();
+    ~Action();
+    Action(const Action&) = delete;
+    Action& operator=(const Action&) = delete;
+
+    // True when a statement of the running action found the database locked.
+    static bool LockedOut();
+};
+
+// The answer of a statement that was not tried because the database was locked earlier in the action.
+Status LockedOutStatus(const char* what);
+
 } // namespace Odbc
 
 // Move-only owner of one ODBC handle. A connection is disconnected before it is freed; statements must

@@ -22,6 +22,7 @@ bool CStatement::Prepare(const QString& sql) {
     }
     CloseCursor();
     m_columnTypes.clear();
+    m_writes = !sql.trimmed().startsWith("select", Qt::CaseInsensitive);
     QByteArray text = sql.toUtf8();
     const bool ok = Track(SQLPrepare(m_handle.Get(), reinterpret_cast<SQLCHAR*>(text.data()), SQLINTEGER(text.size())),
                           "SQLPrepare");
@@ -93,6 +94,11 @@ bool CStatement::ExecutePrepared(const QList<SqlValue>& parameters) {
     CloseCursor();
     if (!BindParameters(parameters))
         return false;
+    // Reads go on: beside a writer they never wait, and a page must still show what is stored.
+    if (m_writes && Odbc::Action::LockedOut()) {
+        m_status = Odbc::LockedOutStatus("SQLExecute");
+        return false;
+    }
     return Track(SQLExecute(m_handle.Get()), "SQLExecute");
 }
 

@@ -65,4 +65,5 @@ private:
     std::vector<QByteArray> m_buffers;
     std::vector<SQLLEN> m_indicators;
     QList<SQLSMALLINT> m_columnTypes;
+    bool m_writes = true; // the prepared statement changes the database (not a SELECT)
 };

@@ -3,6 +3,7 @@
 #include <QList>
 #include <QString>
 #include <optional>
+#include <stdexcept>
 #include <utility>
 
 // The element that fired a page event, as the page agent described it when the event happened.
@@ -18,6 +19,13 @@ struct PageSource {
 
     bool IsDocument() const { return kind == Kind::Document; }
     bool IsImageInput() const { return kind == Kind::Element && tag == "input" && type == "image"; }
+};
+
+// A page read that got no answer. It ends the running operation: nothing more is written to the page or
+// the database, and the host tells the user. A missing element is not this; it reads as no value.
+class PageNotAnswering : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
 };
 
 // The shown page as the controllers see it. Every lookup by name finds the first element in document
@@ -66,4 +74,6 @@ public:
 
     // Sends the writes queued so far; reads do this by themselves.
     virtual void Flush() = 0;
+    // Drops the writes queued so far (the operation that made them did not complete).
+    virtual void Discard() {}
 };

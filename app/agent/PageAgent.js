@@ -15,7 +15,22 @@
         loadDone: false, // the page's own onload handlers have run
         hooked: false,
         attached: new WeakSet(),
+        inputOpen: false, // the host has filled the page: real input may reach it
     };
+
+    // Until the page's controller has filled the page, what the user types or clicks would act on a
+    // half-filled page or be overwritten by the fill, so real input is held off; clicks and changes that
+    // scripts make (not trusted) pass as always.
+    const HELD_INPUT = ['keydown', 'keypress', 'keyup', 'beforeinput', 'input', 'paste', 'cut', 'drop',
+                        'mousedown', 'mouseup', 'click', 'dblclick', 'auxclick', 'contextmenu'];
+    for (const type of HELD_INPUT) {
+        window.addEventListener(type, ev => {
+            if (!state.inputOpen && ev.isTrusted) {
+                ev.preventDefault();
+                ev.stopImmediatePropagation();
+            }
+        }, true);
+    }
 
     function find(name) {
         if (name === null || name === undefined)
@@ -171,6 +186,7 @@
             el.remove(el.selectedIndex);
             return true;
         },
+        openInput() { state.inputOpen = true; return null; },
         setImage(name, source, width, height) {
             const el = find(name);
             if (el && tagOf(el) === 'img') {
@@ -273,11 +289,18 @@
             setTimeout(connect, 5);
             return;
         }
-        new QWebChannel(qt.webChannelTransport, channel => {
-            state.bridge = channel.objects.korvelBridge;
+        const channel = new QWebChannel(qt.webChannelTransport, ready => {
+            state.bridge = ready.objects.korvelBridge;
             for (const event of state.unsent.splice(0))
                 state.bridge.pageEvent(JSON.stringify(event));
         });
+        // The program's acknowledgement of an event of the page just left can arrive in this page; it
+        // belongs to no call here and is dropped instead of failing in the channel's own handler.
+        const handleResponse = channel.handleResponse;
+        channel.handleResponse = message => {
+            if (typeof channel.execCallbacks[message.id] === 'function')
+                handleResponse(message);
+        };
     }
     connect();
 })();
