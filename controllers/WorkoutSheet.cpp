@@ -243,6 +243,10 @@ void CWorkoutSheet::ApplyStatus(PageDocument& page) {
             page.SetValue("status", "0");
             m_currentTable = m_traits.workTable;
             m_statusFlag = 0;
+            // Cancel takes back the status choice and nothing else: showing the proposal again would put
+            // the work table's copy over the edits still unsaved on the page.
+            if (answer == Answer::Cancel)
+                return;
         } else {
             m_currentTable = m_traits.realTable;
             m_statusFlag = 1;
@@ -277,6 +281,9 @@ void CWorkoutSheet::Load(const PageSource& source, PageDocument& document) {
     if (PageHost* host = PageHost::ActiveView())
         host->SetMainTitle(m_traits.title);
     DeleteUserRows(m_traits.workTable, m_user);
+    // A page just loaded shows none of our days, whatever mark the last visit's user switch left:
+    // First must show one, or the page keeps its own placeholders and a save writes them.
+    m_firstShown = 0;
     FillWorkoutDaySelect(document, m_traits.dayType, m_user);
     FillSelectors(document);
     SelectorsFilled(document);
@@ -292,7 +299,6 @@ void CWorkoutSheet::Load(const PageSource& source, PageDocument& document) {
         First(source, document);
     }
     ProcessState::ClearPendingActual();
-    m_firstShown = 0;
 }
 
 void CWorkoutSheet::First(const PageSource&, PageDocument& document) {

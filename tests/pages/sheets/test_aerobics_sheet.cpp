@@ -1,52 +1,17 @@
 // The daily aerobics sheet on the delivered database, and the trips between the workout sheets when an
 // earlier day has to be performed first.
-#include "PageHarness.h"
-#include "TempDatabase.h"
+#include "SheetFixture.h"
 
-#include "Clock.h"
-
-#include <QElapsedTimer>
-#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
 
 using Answer = Dialogs::Answer;
 
-const QDate kToday(2024, 3, 4);
 const char* const kDefaultList = "5,5,6,7,8,9,6,7,8,9,6,7,8,9,6,7,8,9,10,5,";
 
-class Aerobics : public ::testing::Test {
+class Aerobics : public ::testing::Test, public SheetFixture {
 protected:
-    Aerobics() { Clock::Fix(QDateTime(kToday, QTime(9, 0))); }
-    ~Aerobics() override { Clock::Release(); }
-
-    bool Open(const char* page) { return db.IsReady() && h.Open("START.HTM") && OpenSheet(page); }
-    // The harness may come back before a heavy page's own onload has run, and with it the sheet's load;
-    // the sheet is shown once its load has filled the status select (the page itself leaves it empty).
-    bool OpenSheet(const char* page) { return h.Open(page) && WaitForSheet(page); }
-    // Until the page is shown and its sheet has loaded.
-    bool WaitForSheet(const QString& page) {
-        QElapsedTimer waited;
-        waited.start();
-        while (h.ShownPage() != page || h.Eval("document.getElementsByName('status')[0].options.length").toInt() == 0) {
-            if (waited.elapsed() > 15000)
-                return false;
-            QTest::qWait(20);
-        }
-        return h.WaitIdle();
-    }
-    QString Val(const QString& name) { return h.Value(name).value_or("<none>"); }
-    QString Text(const QString& selectName) {
-        return h
-            .Eval(QString("(function(){var s=document.getElementsByName('%1')[0];"
-                          "return s.selectedIndex<0?'':s.options[s.selectedIndex].text;})()")
-                      .arg(selectName))
-            .toString();
-    }
-    QString Column(const QString& table, const QString& column, const QString& where) {
-        return db.QueryText("select " + column + " from " + table + " where " + where).value_or("<none>");
-    }
     // The minute selects the grid holds, as their values.
     QStringList Grid() {
         return h
@@ -64,9 +29,6 @@ protected:
                        "'1,9,17,25,33', '12', '1', '1', '5', ?, ' ', 0, 78, 1)",
                        {day, date, category});
     }
-
-    TempDatabase db{TempDatabase::Content::Seeded};
-    PageHarness h{{.programControllers = true, .home = db.Home()}};
 };
 
 TEST_F(Aerobics, ANewUserGetsDayTwoAsATwentyMinutePlanProposal) {
@@ -78,7 +40,7 @@ TEST_F(Aerobics, ANewUserGetsDayTwoAsATwentyMinutePlanProposal) {
     EXPECT_EQ(QStringList({Val("month"), Val("cday"), Val("year")}), QStringList({"3", "5", "2024"}));
     EXPECT_EQ(QStringList({Val("start_hours"), Val("start_minutes"), Val("end_hours"), Val("end_minutes")}),
               QStringList({"6", "0", "6", "20"}));
-    EXPECT_EQ(h.Eval("document.getElementById('total_min').innerText").toString().trimmed(), "20");
+    EXPECT_EQ(Html("total_min").trimmed(), "20");
     EXPECT_EQ(Grid(), QString(kDefaultList).split(',', Qt::SkipEmptyParts));
     // The exercise whose name sorts last, in a list that reads in name order.
     EXPECT_EQ(Val("aero_exec"),
@@ -222,7 +184,7 @@ TEST_F(Aerobics, AnEndBeforeTheStartEmptiesTheGrid) {
     h.Change("end_minutes", "20");
     EXPECT_EQ(h.dialogs.Texts(), QStringList{"End time must be greater than Start time!!!"});
     EXPECT_TRUE(Grid().isEmpty());
-    EXPECT_EQ(h.Eval("document.getElementById('total_min').innerText").toString().trimmed(), "0");
+    EXPECT_EQ(Html("total_min").trimmed(), "0");
     // The end options follow the start again: from the start minute on in its hour.
     EXPECT_EQ(h.Eval("document.getElementsByName('end_minutes')[0].options[0].value").toString(), "30");
 }

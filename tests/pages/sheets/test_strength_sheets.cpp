@@ -1,19 +1,12 @@
 // The daily weight-training sheets on the delivered database, used as a person would: choose a day,
 // a mode and a status, edit, save, answer the boxes; then look at the page and at the tables.
-#include "PageHarness.h"
-#include "TempDatabase.h"
+#include "SheetFixture.h"
 
-#include "Clock.h"
-
-#include <QElapsedTimer>
-#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
 
 using Answer = Dialogs::Answer;
-
-const QDate kToday(2024, 3, 4);
 
 const char* const kReps30 = "12,10,8,6,12,12,12,10,8,6,12,12,12,10,8,6,12,12,12,10,8,6,12,12,12,10,8,6,12,12";
 const char* const kOnes30 = "1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1";
@@ -41,51 +34,9 @@ void PrintTo(const SheetCase& c, std::ostream* out) {
     *out << c.page;
 }
 
-class SheetFixture {
+// Stored rows for the weight-training sheets' tests.
+class StrengthFixture : public SheetFixture {
 public:
-    SheetFixture() { Clock::Fix(QDateTime(kToday, QTime(9, 0))); }
-    ~SheetFixture() { Clock::Release(); }
-
-    bool Open(const char* page) { return db.IsReady() && h.Open("START.HTM") && OpenSheet(page); }
-    // The harness may come back before a heavy page's own onload has run, and with it the sheet's load;
-    // the sheet is shown once its load has filled the status select (the page itself leaves it empty).
-    bool OpenSheet(const char* page) {
-        if (!h.Open(page))
-            return false;
-        QElapsedTimer waited;
-        waited.start();
-        while (h.Eval("document.getElementsByName('status')[0].options.length").toInt() == 0) {
-            if (waited.elapsed() > 15000)
-                return false;
-            QTest::qWait(20);
-        }
-        return h.WaitIdle();
-    }
-    QString Val(const QString& name) { return h.Value(name).value_or("<none>"); }
-    QString Text(const QString& selectName) {
-        return h
-            .Eval(QString("(function(){var s=document.getElementsByName('%1')[0];"
-                          "return s.selectedIndex<0?'':s.options[s.selectedIndex].text;})()")
-                      .arg(selectName))
-            .toString();
-    }
-    QStringList OptionValues(const QString& selectName) {
-        return h
-            .Eval(QString("Array.from(document.getElementsByName('%1')[0].options).map(o => o.value)").arg(selectName))
-            .toStringList();
-    }
-    QString Html(const QString& id) {
-        return h.Eval(QString("document.getElementById('%1').innerText").arg(id)).toString();
-    }
-    qint64 Count(const QString& table, const QString& where = "") {
-        return db.QueryInt("select count(*) from " + table + (where.isEmpty() ? "" : " where " + where)).value_or(-1);
-    }
-    QString Column(const QString& table, const QString& column, const QString& where) {
-        return db.QueryText("select " + column + " from " + table + " where " + where).value_or("<none>");
-    }
-    QStringList Items(const QString& table, const QString& column, const QString& where) {
-        return Column(table, column, where).split(',');
-    }
     // A stored upper-body row with the built-in lists.
     bool StoreUpper(int day, const QDate& date, int category, int attribute, const QString& reps = kReps30) {
         return db.Exec("INSERT INTO DailyUpperBodyDB VALUES (?, ?, '06:00:00', '06:46:00', '1,9,17,25,33', "
@@ -103,13 +54,9 @@ public:
                            "0, 78, 1)",
                        {day, date, category});
     }
-    QString LastBox() { return h.dialogs.Boxes().empty() ? QString() : h.dialogs.Boxes().back().text; }
-
-    TempDatabase db{TempDatabase::Content::Seeded};
-    PageHarness h{{.programControllers = true, .home = db.Home()}};
 };
 
-class StrengthSheets : public ::testing::TestWithParam<SheetCase>, public SheetFixture {};
+class StrengthSheets : public ::testing::TestWithParam<SheetCase>, public StrengthFixture {};
 
 TEST_P(StrengthSheets, ANewUserGetsTheFirstDayAsAPlanProposal) {
     const SheetCase& c = GetParam();
@@ -217,7 +164,7 @@ TEST_P(StrengthSheets, CancelInTheLeaveQuestionKeepsTheProposalStorable) {
 INSTANTIATE_TEST_SUITE_P(Sheets, StrengthSheets, ::testing::Values(kUpper, kLower),
                          [](const auto& info) { return info.param.group == 0 ? "UpperBody" : "LowerBody"; });
 
-class UpperBody : public ::testing::Test, public SheetFixture {};
+class UpperBody : public ::testing::Test, public StrengthFixture {};
 
 TEST_F(UpperBody, AnActualOnDayFiveFirstOffersDayOne) {
     ASSERT_TRUE(Open("DAILYEXEC1.HTM"));
@@ -280,7 +227,7 @@ struct DateMove {
     const char* saveMove;
 };
 
-class UpperBodyDateMove : public ::testing::TestWithParam<DateMove>, public SheetFixture {};
+class UpperBodyDateMove : public ::testing::TestWithParam<DateMove>, public StrengthFixture {};
 
 TEST_P(UpperBodyDateMove, MovingAStoredActualThreeDaysLater) {
     const DateMove& m = GetParam();
