@@ -62,6 +62,7 @@ public:
     QString FormId() const { return m_formId; }
     QWebEngineView* WebView() const { return m_web; }
     quint64 OperationsRun() const { return m_operationsRun; }
+    WebPageDocument& Bridge() { return m_document; }
 
 signals:
     // A page was hooked up and its load has run.

@@ -12,7 +12,9 @@ packages=(
     unixodbc odbcinst libsqliteodbc sqlite3
     fonts-dejavu-core
     # tests and looking at the program
-    xvfb xauth imagemagick poppler-utils
+    xvfb xauth imagemagick poppler-utils xdotool
+    # real mouse and key events for the tests on an X display
+    libxtst-dev libx11-dev
 )
 
 # The page-script tests run under Node's test runner; a machine that has no node gets Debian's.

@@ -1,0 +1,82 @@
+#include "RealInput.h"
+
+#include "PageHarness.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QWebEngineView>
+
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+
+namespace {
+Display* Dpy(void* display) {
+    return static_cast<Display*>(display);
+}
+} // namespace
+
+RealInput::RealInput(PageHarness& harness) : m_harness(harness) {
+    if (!qEnvironmentVariableIsEmpty("DISPLAY"))
+        m_display = XOpenDisplay(nullptr);
+}
+
+RealInput::~RealInput() {
+    if (m_display)
+        XCloseDisplay(Dpy(m_display));
+}
+
+bool RealInput::WaitFor(const std::function<bool()>& done, int timeoutMs) {
+    QElapsedTimer timer;
+    timer.start();
+    while (!done()) {
+        if (timer.elapsed() > timeoutMs)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    return true;
+}
+
+bool RealInput::MoveTo(const QString& element) {
+    if (!m_display)
+        return false;
+    // The element's centre in the view's CSS pixels, scrolled into sight first.
+    const QVariantList centre = m_harness
+                                    .Eval(QString(R"((function (name) {
+        const q = '"' + CSS.escape(name) + '"';
+        const el = document.querySelector('[name=' + q + ' i], [id=' + q + ' i]');
+        if (!el) return [];
+        el.scrollIntoView({block: 'nearest', inline: 'nearest'});
+        const r = el.getBoundingClientRect();
+        if (r.width === 0 || r.height === 0) return [];
+        return [r.left + r.width / 2, r.top + r.height / 2];
+    })(%1))")
+                                              .arg('"' + element + '"'))
+                                    .toList();
+    if (centre.size() != 2)
+        return false;
+    QWebEngineView* view = m_harness.View().WebView();
+    const double zoom = view->zoomFactor();
+    const QPoint global =
+        view->mapToGlobal(QPoint(int(centre[0].toDouble() * zoom), int(centre[1].toDouble() * zoom)));
+    XTestFakeMotionEvent(Dpy(m_display), -1, global.x(), global.y(), CurrentTime);
+    XFlush(Dpy(m_display));
+    // Let the engine see the mouse arrive (hover handlers, the button under it) before a click.
+    QElapsedTimer settle;
+    settle.start();
+    while (settle.elapsed() < 30)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    return true;
+}
+
+bool RealInput::Hover(const QString& element) {
+    return MoveTo(element);
+}
+
+bool RealInput::Click(const QString& element) {
+    if (!MoveTo(element))
+        return false;
+    XTestFakeButtonEvent(Dpy(m_display), 1, True, CurrentTime);
+    XTestFakeButtonEvent(Dpy(m_display), 1, False, CurrentTime);
+    XFlush(Dpy(m_display));
+    return true;
+}

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QPoint>
+#include <QString>
+#include <functional>
+
+class PageHarness;
+
+// Real mouse input on the X display the program runs on (XTest): the events travel through the X server,
+// the toolkit's event queue and the web engine exactly as a user's do. Offscreen runs cannot see what
+// waits on that path, so the tests and benchmarks that need it run under Xvfb.
+class RealInput {
+public:
+    explicit RealInput(PageHarness& harness);
+    ~RealInput();
+    RealInput(const RealInput&) = delete;
+    RealInput& operator=(const RealInput&) = delete;
+
+    // False when there is no X display to send to.
+    bool Available() const { return m_display != nullptr; }
+
+    // Moves the mouse onto the page element (first match by name or id, as the program's own lookups)
+    // and clicks it. False when the element is not on the page or not visible.
+    bool Click(const QString& element);
+    // Moves the mouse onto the element without clicking (menus open on hover).
+    bool Hover(const QString& element);
+
+    // Spins the event loop until `done` holds or the time runs out.
+    static bool WaitFor(const std::function<bool()>& done, int timeoutMs = 15000);
+
+private:
+    bool MoveTo(const QString& element);
+
+    PageHarness& m_harness;
+    void* m_display = nullptr; // Display*, kept out of the header: X11's macros clash with Qt's names
+};
