@@ -245,15 +245,7 @@ int CMealSetup::Save(const PageSource&, PageDocument& document) {
     values.Set("Note", CommonFunc::NoteToStore(note)).Set("category", kind);
 
     qint64 rowId = 0;
-    bool stored;
-    if (InAddMode()) {
-        stored = InsertRecord(values, &rowId);
-    } else {
-        const std::optional<CRow> current = FetchRecord();
-        rowId = current ? current->RowId() : 0;
-        stored = current && UpdateRecord(rowId, values);
-    }
-    if (!stored) {
+    if (!WriteShownRecord(values, rowId)) {
         Messages::Refuse("Error While Save. Please try again.");
         return 1;
     }
