@@ -3,30 +3,10 @@
 // shown, and the copy of a food into the catalogue. Run it by hand:
 //     build/bench/meals/bench_meals [runs]
 #include "MealsDB.h"
+#include "PageBench.h"
 #include "PageHarness.h"
-#include "ResourceScheme.h"
-#include "TempDatabase.h"
-
-#include <QApplication>
-#include <QElapsedTimer>
-#include <algorithm>
-#include <cstdio>
-#include <vector>
 
 namespace {
-
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    const size_t n = values.size();
-    return n == 0 ? 0 : n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
-
-template <typename F> double TimeMs(F&& f) {
-    QElapsedTimer timer;
-    timer.start();
-    f();
-    return timer.nsecsElapsed() / 1e6;
-}
 
 std::vector<double> PageLoads(PageHarness& h, int runs) {
     std::vector<double> times;
@@ -40,15 +20,11 @@ std::vector<double> PageLoads(PageHarness& h, int runs) {
 } // namespace
 
 int main(int argc, char** argv) {
-    ResourceScheme::RegisterScheme();
-    QApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    QApplication application(argc, argv);
-    const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 21;
-    TempDatabase db{TempDatabase::Content::Seeded};
-    if (!db.IsReady()) {
-        std::fprintf(stderr, "%s\n", qPrintable(db.Error()));
+    SeededPageBench bench(argc, argv);
+    if (!bench.Ready())
         return 1;
-    }
+    const int runs = bench.runs;
+    TempDatabase& db = bench.db;
     PageHarness h({.home = db.Home()});
     if (!h.Open("START.HTM"))
         return 1;
