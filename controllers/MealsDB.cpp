@@ -137,7 +137,7 @@ bool CMealSetup::OfferSave(const PageSource& source, PageDocument& document, boo
     }
     // The edits belong to the meal and kind the page showed before the choice. A new meal has no row
     // yet: the list then chooses nothing. The name is the one the user left in the box.
-    const std::optional<CRow> edited = FetchRecord();
+    const std::optional<CRow> edited = InAddMode() ? std::nullopt : FetchRecord();
     const QString chosenName = NameField(document);
     const QString editedName =
         kindChange ? QString() : document.GetValue(kNameBeforeChoice).value_or(edited ? edited->Text(2) : QString());

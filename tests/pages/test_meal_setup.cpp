@@ -267,6 +267,13 @@ TEST_F(MealSetup, ANewMealLeftForAnotherWithYesIsStoredUnderItsOwnName) {
     h.Click("Add");
     h.Change("PFCombotxt_text", "Granola");
     h.Change("calories", "471");
+    h.dialogs.Answer(Answer::Cancel);
+    h.Change("AllUserCtrl", "12");
+    EXPECT_EQ(h.Value("AllUserCtrl"), ""); // a new meal is none of the listed ones
+    EXPECT_EQ(Name(), "Granola");
+    EXPECT_EQ(h.Value("calories"), "471");
+    EXPECT_EQ(Count(), 3);
+
     h.dialogs.Answer(Answer::Yes);
     h.Change("AllUserCtrl", "12");
     EXPECT_EQ(db.QueryText("select printf('%.2f', calories) from MealsSetupDB where meal = 'Granola'"), "471.00");
