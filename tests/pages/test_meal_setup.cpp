@@ -29,9 +29,10 @@ protected:
 
     QString Name() { return h.Document().GetAttribute("PFCombotxt_text", "value").value_or("?"); }
     QString Js(const QString& script) { return h.Eval(script).toString(); }
-    QStringList Options(const QString& select, const QString& part = "text") {
+    QStringList Options(const QString& select, const QString& property = "text") {
         return h
-            .Eval(QString("Array.from(document.getElementsByName('%1')[0].options).map(o => o.%2)").arg(select, part))
+            .Eval(
+                QString("Array.from(document.getElementsByName('%1')[0].options).map(o => o.%2)").arg(select, property))
             .toStringList();
     }
     QStringList Listed() { return Options("AllUserCtrl"); }
