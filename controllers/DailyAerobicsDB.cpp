@@ -109,7 +109,7 @@ void CDailyAeroSheet::ShowRow(PageDocument& page, WorkoutRecord& record) {
     const QStringList values = m_intensities.split(',', Qt::SkipEmptyParts);
     for (int n = 1; n <= m_minutes && n <= values.size(); ++n)
         page.SetValue("i" + QString::number(n), QString::number(CommonFunc::ToLong(values[n - 1])));
-    page.SetValue("note", NoteForPage(record.note));
+    page.SetValue("note", CommonFunc::NoteToShow(record.note));
     record.note.clear();
 }
 

@@ -175,15 +175,7 @@ int CExSetupDb::Save(const PageSource&, PageDocument& document) {
     CRecordValues values;
     values.Set("ExGroup", selection.group).Set("ExMuscle", selection.muscle).Set("ExName", name).Set("ExHelp", help);
     qint64 rowId = 0;
-    bool stored;
-    if (InAddMode()) {
-        stored = InsertRecord(values, &rowId);
-    } else {
-        const std::optional<CRow> current = FetchRecord();
-        rowId = current ? current->RowId() : 0;
-        stored = current && UpdateRecord(rowId, values);
-    }
-    if (!stored) {
+    if (!WriteShownRecord(values, rowId)) {
         ReportWriteFailure("The exercise");
         return 1;
     }

@@ -187,7 +187,7 @@ void CStrengthSheet::ShowRow(PageDocument& page, WorkoutRecord& record) {
     const int end = record.end.hour() * 60 + record.end.minute();
     const int minutes = end - start < 0 ? -1 : end - start;
     page.SetInnerHtml("total_min", "<font face=\"Verdana\" color=\"#FFFFFF\" size=2>" + N(minutes) + "</font>");
-    page.SetValue("note", NoteForPage(record.note));
+    page.SetValue("note", CommonFunc::NoteToShow(record.note));
     record.note.clear();
 }
 

@@ -109,7 +109,6 @@ protected:
     void WriteStatus(PageDocument& page, const WorkoutRecord& record);
     // The end of every ReadPage: the note check, the keys of a save on leave, SaveRow and save_move.
     bool FinishReadPage(PageDocument& page, WorkoutRecord& record);
-    static QString NoteForPage(const QString& stored);
 
     // Opens the cursor on the user's rows of one category of a table, in day order.
     void OpenDays(const QString& table, int category);

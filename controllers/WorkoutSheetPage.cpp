@@ -71,11 +71,6 @@ void CWorkoutSheet::WriteStatus(PageDocument& page, const WorkoutRecord& record)
     page.SetValue("status", m_statusFlag == 1 ? "1" : "0");
 }
 
-QString CWorkoutSheet::NoteForPage(const QString& stored) {
-    // An empty note is stored as one blank; the page shows it empty.
-    return stored == " " ? QString() : stored;
-}
-
 bool CWorkoutSheet::FinishReadPage(PageDocument& page, WorkoutRecord& record) {
     record.note = page.GetValue("note").value_or("");
     if (record.note.size() >= kMaxNote) {

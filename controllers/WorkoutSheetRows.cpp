@@ -2,6 +2,7 @@
 // and moving a proposal from the work table into the sheet table.
 #include "WorkoutSheet.h"
 
+#include "CommonFunc.h"
 #include "Messages.h"
 #include "Transaction.h"
 
@@ -119,7 +120,7 @@ bool CWorkoutSheet::SaveRow(WorkoutRecord& record) {
         .Set("StartTime", QTime(record.start.hour(), record.start.minute(), 0))
         .Set("EndTime", QTime(record.end.hour(), record.end.minute(), 0))
         .Set("category", int(record.category))
-        .Set("Note", record.note.isEmpty() ? QString(" ") : record.note)
+        .Set("Note", CommonFunc::NoteToStore(record.note))
         .Set("UserID", int(record.userId));
     DetailColumns(values);
     m_useDefaultLists = 0;
@@ -186,7 +187,7 @@ bool CWorkoutSheet::MoveProposal(int category, quint8 user, int day) {
         .Set("StartTime", record.start)
         .Set("EndTime", record.end)
         .Set("category", int(record.category))
-        .Set("Note", record.note.isEmpty() ? QString(" ") : record.note)
+        .Set("Note", CommonFunc::NoteToStore(record.note))
         .Set("UserID", int(record.userId));
     DetailColumns(values);
 

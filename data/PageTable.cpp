@@ -350,6 +350,14 @@ bool CPageTable::UpdateRecord(qint64 rowId, CRecordValues values) {
     return ok;
 }
 
+bool CPageTable::WriteShownRecord(const CRecordValues& values, qint64& rowId) {
+    if (InAddMode())
+        return InsertRecord(values, &rowId);
+    const std::optional<CRow> shown = FetchRecord();
+    rowId = shown ? shown->RowId() : 0;
+    return shown && UpdateRecord(rowId, values);
+}
+
 bool CPageTable::StoreRecord(const CRecordValues& values, const QString& what) {
     const bool inserting = InAddMode();
     qint64 rowId = m_currentRowId;

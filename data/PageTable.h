@@ -123,6 +123,9 @@ public:
     // the mark; the attribute becomes 'U' unless the stored row is still 'N'. A rowid that matches no
     // row (the conduit deleted it) is a failure: the caller's changes were not stored.
     bool UpdateRecord(qint64 rowId, CRecordValues values);
+    // Inserts in add mode, otherwise updates the row at the display position; rowId is the row written.
+    // Says nothing on failure: the caller knows what was not saved.
+    bool WriteShownRecord(const CRecordValues& values, qint64& rowId);
     // The saving pattern of every controller: insert in add mode (then RecordAdded), otherwise update
     // the current row; open the cursor again and stand on the stored row. On failure, when what is not
     // empty, the "Korvel" error box says "<what> was not saved." with the driver's reason.

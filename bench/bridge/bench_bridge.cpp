@@ -1,5 +1,6 @@
 // How fast the page bridge is: one read's round trip, a batch of writes, and the time from asking for
 // a page to its controller's Load being done, against the same page with no controller at all.
+#include "PageBench.h"
 #include "PageHarness.h"
 #include "PageTable.h"
 #include "ResourceScheme.h"
@@ -32,19 +33,6 @@ public:
     }
 };
 
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    const size_t n = values.size();
-    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
-
-template <typename F> double TimeMs(F&& f) {
-    QElapsedTimer timer;
-    timer.start();
-    f();
-    return timer.nsecsElapsed() / 1e6;
-}
-
 double PageLoadMedian(PageHarness& h, int runs) {
     std::vector<double> times;
     for (int i = 0; i < runs; ++i) {
@@ -57,8 +45,7 @@ double PageLoadMedian(PageHarness& h, int runs) {
 } // namespace
 
 int main(int argc, char** argv) {
-    ResourceScheme::RegisterScheme();
-    QApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    RegisterPageScheme();
     QApplication application(argc, argv);
     constexpr int kRuns = 21;
 

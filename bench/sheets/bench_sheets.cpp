@@ -1,35 +1,15 @@
 // Medians of the upper-body sheet's two everyday operations on a seeded home, through the real host:
 // a day change that builds and shows a proposal, and a save of a stored day. Run it by hand:
 //     build/bench/sheets/bench_sheets [runs]
+#include "PageBench.h"
 #include "PageHarness.h"
-#include "ResourceScheme.h"
-#include "TempDatabase.h"
-
-#include <QApplication>
-#include <QElapsedTimer>
-#include <algorithm>
-#include <cstdio>
-#include <vector>
-
-namespace {
-
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values.empty() ? 0 : values[values.size() / 2];
-}
-
-} // namespace
 
 int main(int argc, char** argv) {
-    ResourceScheme::RegisterScheme();
-    QApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    QApplication application(argc, argv);
-    const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 21;
-    TempDatabase db{TempDatabase::Content::Seeded};
-    if (!db.IsReady()) {
-        std::fprintf(stderr, "%s\n", qPrintable(db.Error()));
+    SeededPageBench bench(argc, argv);
+    if (!bench.Ready())
         return 1;
-    }
+    const int runs = bench.runs;
+    TempDatabase& db = bench.db;
     PageHarness h({.programControllers = true, .home = db.Home()});
     if (!h.Open("START.HTM") || !h.Open("DAILYEXEC1.HTM"))
         return 1;

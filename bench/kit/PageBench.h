@@ -1,0 +1,53 @@
+#pragma once
+
+// What the page benchmarks share: their timing and, for benchmarks on real data, the application with
+// the program's page scheme and a seeded home.
+
+#include "ResourceScheme.h"
+#include "TempDatabase.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+inline double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    const size_t n = values.size();
+    return n == 0 ? 0 : n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+template <typename F> double TimeMs(F&& f) {
+    QElapsedTimer timer;
+    timer.start();
+    f();
+    return timer.nsecsElapsed() / 1e6;
+}
+
+// The page scheme must be known before the application exists, and the application before the pages.
+inline bool RegisterPageScheme() {
+    ResourceScheme::RegisterScheme();
+    QApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    return true;
+}
+
+// The application and a seeded home; the first argument, when given, is the number of runs.
+struct SeededPageBench {
+    SeededPageBench(int& argc, char** argv)
+        : registered(RegisterPageScheme()), application(argc, argv),
+          runs(argc > 1 ? std::max(1, std::atoi(argv[1])) : 21) {}
+
+    // False, having said why, when the home could not be made.
+    bool Ready() {
+        if (!db.IsReady())
+            std::fprintf(stderr, "%s\n", qPrintable(db.Error()));
+        return db.IsReady();
+    }
+
+    bool registered;
+    QApplication application;
+    int runs;
+    TempDatabase db{TempDatabase::Content::Seeded};
+};
