@@ -4,6 +4,8 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QWebEngineView>
 
 #include <X11/Xlib.h>
@@ -36,21 +38,28 @@ bool RealInput::WaitFor(const std::function<bool()>& done, int timeoutMs) {
     return true;
 }
 
-bool RealInput::MoveTo(const QString& element) {
+QString RealInput::ByName(const QString& element) {
+    const QString quoted = '"' + QString(element).replace('\\', "\\\\").replace('"', "\\\"") + '"';
+    return QString("[name=%1 i], [id=%1 i]").arg(quoted);
+}
+
+bool RealInput::MoveTo(const QString& selector) {
     if (!m_display)
         return false;
     // The element's centre in the view's CSS pixels, scrolled into sight first.
     const QVariantList centre = m_harness
-                                    .Eval(QString(R"((function (name) {
-        const q = '"' + CSS.escape(name) + '"';
-        const el = document.querySelector('[name=' + q + ' i], [id=' + q + ' i]');
+                                    .Eval(QString(R"((function (selector) {
+        const el = document.querySelector(selector);
         if (!el) return [];
         el.scrollIntoView({block: 'nearest', inline: 'nearest'});
         const r = el.getBoundingClientRect();
         if (r.width === 0 || r.height === 0) return [];
         return [r.left + r.width / 2, r.top + r.height / 2];
     })(%1))")
-                                              .arg('"' + element + '"'))
+                                              .arg(QString::fromUtf8(
+                                                  QJsonDocument(QJsonArray{selector}).toJson(QJsonDocument::Compact))
+                                                       .mid(1)
+                                                       .chopped(1)))
                                     .toList();
     if (centre.size() != 2)
         return false;
@@ -69,11 +78,23 @@ bool RealInput::MoveTo(const QString& element) {
 }
 
 bool RealInput::Hover(const QString& element) {
-    return MoveTo(element);
+    return MoveTo(ByName(element));
+}
+
+bool RealInput::HoverSelector(const QString& selector) {
+    return MoveTo(selector);
 }
 
 bool RealInput::Click(const QString& element) {
-    if (!MoveTo(element))
+    return MoveTo(ByName(element)) && PressLeft();
+}
+
+bool RealInput::ClickSelector(const QString& selector) {
+    return MoveTo(selector) && PressLeft();
+}
+
+bool RealInput::PressLeft() {
+    if (!m_display)
         return false;
     XTestFakeButtonEvent(Dpy(m_display), 1, True, CurrentTime);
     XTestFakeButtonEvent(Dpy(m_display), 1, False, CurrentTime);

@@ -22,14 +22,20 @@ public:
     // Moves the mouse onto the page element (first match by name or id, as the program's own lookups)
     // and clicks it. False when the element is not on the page or not visible.
     bool Click(const QString& element);
+    // The same for the first element that a CSS selector finds (for elements that have no name).
+    bool ClickSelector(const QString& selector);
     // Moves the mouse onto the element without clicking (menus open on hover).
     bool Hover(const QString& element);
+    bool HoverSelector(const QString& selector);
+    // Presses and releases the left button where the mouse is.
+    bool PressLeft();
 
     // Spins the event loop until `done` holds or the time runs out.
     static bool WaitFor(const std::function<bool()>& done, int timeoutMs = 15000);
 
 private:
-    bool MoveTo(const QString& element);
+    bool MoveTo(const QString& selector);
+    static QString ByName(const QString& element);
 
     PageHarness& m_harness;
     void* m_display = nullptr; // Display*, kept out of the header: X11's macros clash with Qt's names

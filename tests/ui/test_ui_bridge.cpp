@@ -2,8 +2,11 @@
 // it offers, saving many times in a row, and a page that stops answering in the middle of a save.
 #include "PageHarness.h"
 #include "RealInput.h"
+#include "RecordingController.h"
 #include "TempDatabase.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -104,6 +107,37 @@ TEST_F(RealDisplay, AReadWithoutAnswerEndsTheOperationAndWritesNothing) {
     ASSERT_TRUE(input.Click("Save"));
     EXPECT_TRUE(RealInput::WaitFor([&] { return StoredGoal() == "Written only by the second save"; }));
     EXPECT_EQ(h.dialogs.Boxes().size(), 1u);
+}
+
+// A click that lands while the page's controller is still filling it never reaches the page: it would act
+// on a half-filled page, and what it changed would be overwritten by the fill.
+TEST(RealInputDuringLoad, IsHeldOffUntilThePageIsFilled) {
+    PageHarness h;
+    RealInput input(h);
+    ASSERT_TRUE(input.Available());
+    QStringList log;
+    RecordingController controller("A", &log);
+    h.Serve("UserSetup", &controller);
+    ASSERT_TRUE(h.Open("TEST_DISPATCH.HTM"));
+    ASSERT_TRUE(input.HoverSelector("#firstBrowse"));
+
+    // The same page again: while its load runs (the window stays responsive), the user clicks.
+    controller.onLoad = [&](PageDocument&) {
+        controller.onLoad = nullptr;
+        input.PressLeft();
+        QElapsedTimer responsive;
+        responsive.start();
+        while (responsive.elapsed() < 500)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    };
+    ASSERT_TRUE(h.Open("TEST_DISPATCH.HTM"));
+    ASSERT_TRUE(h.WaitIdle());
+    EXPECT_FALSE(log.contains("A:Browse:firstBrowse")) << log.join(' ').toStdString();
+
+    // Once filled, the page takes the same click.
+    log.clear();
+    ASSERT_TRUE(input.PressLeft());
+    EXPECT_TRUE(RealInput::WaitFor([&] { return log.contains("A:Browse:firstBrowse"); })) << log.join(' ').toStdString();
 }
 
 } // namespace
