@@ -87,4 +87,12 @@ double ToDouble(const QString& text) {
     return LeadingNumber<double>(text);
 }
 
+QString NoteToStore(const QString& shown) {
+    return shown.isEmpty() ? QString(" ") : shown;
+}
+
+QString NoteToShow(const QString& stored) {
+    return stored == " " ? QString() : stored;
+}
+
 } // namespace CommonFunc
