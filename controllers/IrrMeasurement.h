@@ -1,8 +1,10 @@
 #pragma once
 
-#include "PageTable.h"
+#include "EntrySheet.h"
 
-class CIrrMeasurementSheet : public CPageTable {
+// The vital measurement sheet: blood pressure, heart rate, blood sugar, cholesterol and three other
+// values of one occasion, with a date and a note.
+class CIrrMeasurementSheet : public CEntrySheet {
 public:
     CIrrMeasurementSheet();
 };
