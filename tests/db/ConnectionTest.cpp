@@ -39,7 +39,7 @@ TEST(DataSourceTest, RegistersAUserDsnForTheSqliteDriverAndReplacesIt) {
     EXPECT_EQ(entry.value("Driver"), "SQLite3");
     EXPECT_EQ(entry.value("Database"), db.DatabaseFile());
     EXPECT_EQ(entry.value("JournalMode"), "WAL");
-    EXPECT_EQ(entry.value("Timeout"), "3000");
+    EXPECT_EQ(entry.value("Timeout"), "1500");
     EXPECT_FALSE(entry.contains("NoTXN")) << "a replaced entry keeps none of the old keys";
     EXPECT_EQ(DataSource::RegisteredDatabase("LumoraDB"), db.DatabaseFile());
     // Written to the user file only: the machine's system list stays untouched.
