@@ -1,13 +1,13 @@
 #include "ExSetupView.h"
 
-#include "BusyCursor.h"
 #include "Dialogs.h"
-#include "Odbc.h"
 #include "KeyFilter.h"
+#include "Odbc.h"
 #include "PageBridge.h"
 #include "PageRules.h"
 #include "PrintSetup.h"
 #include "ResourceScheme.h"
+#include "ScopedCursor.h"
 #include "TextSize.h"
 
 #include <QApplication>
@@ -342,7 +342,7 @@ void CExSetupView::Drain() {
 void CExSetupView::RunTask(const std::function<void()>& task) {
     // The user sees that the window works (a locked database can hold a statement for seconds), and
     // a statement of this task that found the database locked spares the task's others the same wait.
-    BusyCursor busy;
+    ScopedCursor busy(Qt::BusyCursor);
     Odbc::Action action;
     try {
         task();

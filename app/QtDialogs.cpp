@@ -1,6 +1,6 @@
 #include "QtDialogs.h"
 
-#include "BusyCursor.h"
+#include "ScopedCursor.h"
 
 #include <QComboBox>
 #include <QDialog>
@@ -49,7 +49,7 @@ Dialogs::Answer QtDialogs::Message(QWidget* owner, const QString& text, const QS
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
         break;
     }
-    NormalCursor cursor;
+    ScopedCursor cursor(Qt::ArrowCursor);
     switch (box.exec()) {
     case QMessageBox::Yes:
         return Answer::Yes;
@@ -63,7 +63,7 @@ Dialogs::Answer QtDialogs::Message(QWidget* owner, const QString& text, const QS
 }
 
 QString QtDialogs::OpenFile(QWidget* owner, const QString& caption, const QString& filter) {
-    NormalCursor cursor;
+    ScopedCursor cursor(Qt::ArrowCursor);
     return QFileDialog::getOpenFileName(owner, caption, QString(), filter);
 }
 
@@ -83,7 +83,7 @@ void QtDialogs::RunModal(QWidget* owner, Modal which) {
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, &dialog);
     QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
     layout->addWidget(buttons);
-    NormalCursor cursor;
+    ScopedCursor cursor(Qt::ArrowCursor);
     dialog.exec();
 }
 
@@ -127,7 +127,7 @@ Dialogs::PrintChoice QtDialogs::ChoosePrint(QWidget* owner) {
         dialog.accept();
     });
     QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
-    NormalCursor cursor;
+    ScopedCursor cursor(Qt::ArrowCursor);
     dialog.exec();
     return choice;
 }

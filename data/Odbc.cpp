@@ -31,7 +31,8 @@ bool Action::LockedOut() {
 }
 
 Status LockedOutStatus(const char* what) {
-    Status status{SQL_ERROR, QString::fromLatin1(what) + " (not tried)",
+    Status status{SQL_ERROR,
+                  QString::fromLatin1(what) + " (not tried)",
                   {{"HY000", 5, "database is locked (it was still locked earlier in this action)"}}};
     g_lastFailure = status;
     return status;

@@ -68,16 +68,16 @@ int main(int argc, char** argv) {
     // The mouse rests on the target before the timer starts: the time is the click's, not the aim's.
     auto leave = [&](const QString& what, const char* page, const char* menu, const QString& target) {
         int readyBefore = 0;
-        Print(qPrintable(what), Measure(
-                                    runs,
-                                    [&] {
-                                        if (!h.Open(page) || (menu && !input.Hover(menu)) ||
-                                            !input.HoverSelector(target))
-                                            return false;
-                                        readyBefore = readySeen;
-                                        return true;
-                                    },
-                                    [&] { return input.PressLeft(); }, [&] { return readySeen > readyBefore; }));
+        Print(qPrintable(what),
+              Measure(
+                  runs,
+                  [&] {
+                      if (!h.Open(page) || (menu && !input.Hover(menu)) || !input.HoverSelector(target))
+                          return false;
+                      readyBefore = readySeen;
+                      return true;
+                  },
+                  [&] { return input.PressLeft(); }, [&] { return readySeen > readyBefore; }));
     };
     for (const char* page : {"USER_SETUP.HTM", "DAILYEXEC1.HTM"}) {
         const QString name = QString(page).section('.', 0, 0);
@@ -86,38 +86,26 @@ int main(int argc, char** argv) {
         leave(name + ": Home button", page, nullptr, "input[type=image][alt=Home]");
     }
 
-    // Save: a changed goal (user page) or note (upper-body sheet, day 1 stored once first) until stored.
+    // Save: a changed field, from the click until the database holds it.
     int n = 0;
-    QString expected;
+    auto save = [&](const char* what, const char* field, const QString& stored) {
+        QString expected;
+        Print(what, Measure(
+                        runs,
+                        [&] {
+                            expected = QString("%1 %2").arg(field).arg(++n);
+                            h.Change(field, expected);
+                            return input.Hover("Save");
+                        },
+                        [&] { return input.PressLeft(); }, [&] { return bench.db.QueryText(stored) == expected; }));
+    };
     h.Open("USER_SETUP.HTM");
-    Print("USER_SETUP: Save until stored", Measure(
-                                                runs,
-                                                [&] {
-                                                    expected = QString("Goal %1").arg(++n);
-                                                    h.Change("user_goal", expected);
-                                                    return input.Hover("Save");
-                                                },
-                                                [&] { return input.PressLeft(); },
-                                                [&] {
-                                                    return bench.db.QueryText("select Goal from UserDB where ID = 1") ==
-                                                           expected;
-                                                }));
+    save("USER_SETUP: Save until stored", "user_goal", "select Goal from UserDB where ID = 1");
     h.Open("DAILYEXEC1.HTM");
     h.dialogs.Answer(Dialogs::Answer::Yes); // the proposal of day 1 becomes its stored plan
     h.Click("Save");
-    Print("DAILYEXEC1: Save until stored", Measure(
-                                               runs,
-                                               [&] {
-                                                   expected = QString("Note %1").arg(++n);
-                                                   h.Change("note", expected);
-                                                   return input.Hover("Save");
-                                               },
-                                               [&] { return input.PressLeft(); },
-                                               [&] {
-                                                   return bench.db.QueryText(
-                                                              "select Note from DailyUpperBodyDB where UserID = 1 "
-                                                              "and category = 0 and day = 1") == expected;
-                                               }));
+    save("DAILYEXEC1: Save until stored", "note",
+         "select Note from DailyUpperBodyDB where UserID = 1 and category = 0 and day = 1");
     if (!h.dialogs.Texts().isEmpty())
         std::printf("boxes shown: %s\n", qPrintable(h.dialogs.Texts().join(" | ")));
     return 0;

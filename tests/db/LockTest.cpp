@@ -15,8 +15,8 @@ class OtherWriter {
 public:
     explicit OtherWriter(const QString& file) {
         sqlite3_open(file.toUtf8().constData(), &m_db);
-        sqlite3_exec(m_db, "BEGIN IMMEDIATE; INSERT INTO tips (tipid, tiptext) VALUES (9001, 'held')", nullptr,
-                     nullptr, nullptr);
+        sqlite3_exec(m_db, "BEGIN IMMEDIATE; INSERT INTO tips (tipid, tiptext) VALUES (9001, 'held')", nullptr, nullptr,
+                     nullptr);
     }
     ~OtherWriter() {
         Release();

@@ -61,12 +61,11 @@ TEST_P(LeavingAnEditedUser, AsksOnTheLivePageAndThenShowsTheNextPage) {
     EXPECT_EQ(StoredGoal(), before);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Routes, LeavingAnEditedUser,
-    ::testing::Values(Route{"HomePicture", nullptr, "home_menu", "START.HTM"},
-                      Route{"MenuItem", "setup_menu", "menu_exercise_setup", "EXERCISE_SETUP.HTM"},
-                      Route{"HomeButton", nullptr, "home", "START.HTM"}),
-    [](const ::testing::TestParamInfo<Route>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Routes, LeavingAnEditedUser,
+                         ::testing::Values(Route{"HomePicture", nullptr, "home_menu", "START.HTM"},
+                                           Route{"MenuItem", "setup_menu", "menu_exercise_setup", "EXERCISE_SETUP.HTM"},
+                                           Route{"HomeButton", nullptr, "home", "START.HTM"}),
+                         [](const ::testing::TestParamInfo<Route>& info) { return std::string(info.param.name); });
 
 // Forty saves by real clicks: every one is stored with what the page showed, and no read is lost.
 TEST_F(RealDisplay, FortySavesInARowLoseNoAnswer) {
@@ -137,7 +136,8 @@ TEST(RealInputDuringLoad, IsHeldOffUntilThePageIsFilled) {
     // Once filled, the page takes the same click.
     log.clear();
     ASSERT_TRUE(input.PressLeft());
-    EXPECT_TRUE(RealInput::WaitFor([&] { return log.contains("A:Browse:firstBrowse"); })) << log.join(' ').toStdString();
+    EXPECT_TRUE(RealInput::WaitFor([&] { return log.contains("A:Browse:firstBrowse"); }))
+        << log.join(' ').toStdString();
 }
 
 } // namespace
