@@ -185,26 +185,27 @@ void CUserSetup::SelectChanged(const PageSource& source, PageDocument& document)
     const QString selected = document.SourceValue(source).value_or("");
     if (document.GetValue("save_move") == "1") {
         const std::optional<CRow> left = FetchRecord();
+        // Choosing in the selector has already put the chosen user's name into the field; what was typed
+        // there for the left user is what the combo box kept.
+        const QString chosenName = NameField(document);
+        const QString typed = TypedBeforeChoice(document, kNameField).value_or(left ? left->Text(2) : chosenName);
+        auto showLeft = [&] {
+            if (left)
+                document.SetValue(kSelector, QString::number(left->Int(1)));
+            SetNameField(document, typed);
+        };
         const Dialogs::Answer answer = Messages::Ask("Do you want to Save Changes?", Dialogs::Buttons::YesNoCancel);
         if (answer == Dialogs::Answer::Cancel) {
-            if (left) {
-                document.SetValue(kSelector, QString::number(left->Int(1)));
-                SetNameField(document, left->Text(2));
-            }
+            showLeft();
             return;
         }
         if (answer == Dialogs::Answer::Yes) {
-            // Choosing in the selector has already put the chosen user's name into the field: the left
-            // user is saved under the name it has, with the rest of what was changed.
-            const QString typed = NameField(document);
-            if (left) {
-                document.SetValue(kSelector, QString::number(left->Int(1)));
-                SetNameField(document, left->Text(2));
-            }
-            Save(source, document);
-            document.SetValue(kSelector, selected);
-            SetNameField(document, typed);
+            showLeft();
+            if (Save(source, document) != 0)
+                return; // refused: the left user stays with what was typed, still unsaved
         }
+        document.SetValue(kSelector, selected);
+        SetNameField(document, chosenName);
         document.SetValue("save_move", "0");
     }
     const int id = int(CommonFunc::ToLong(selected));

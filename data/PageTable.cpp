@@ -287,6 +287,10 @@ void CPageTable::FillDaySelect(PageDocument& document) {
         document.AppendOption(DaySelector, n > 9 ? QString::number(n) : "0" + QString::number(n), QString::number(n));
 }
 
+std::optional<QString> CPageTable::TypedBeforeChoice(PageDocument& document, const QString& field) {
+    return document.GetAttribute(field, "data-typed");
+}
+
 void CPageTable::ShowDate(PageDocument& document, const QDate& date) {
     if (!date.isValid())
         return; // empty values are not written

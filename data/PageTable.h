@@ -121,6 +121,9 @@ public:
     // The refusal of a save whose page date cannot be read.
     static void RefuseUnreadableDate();
     int UsersListed() const { return m_usersListed; }
+    // The text a combo box's field held before the last choice in its list put the chosen name there:
+    // what the user typed for the record being left. No value when the field does not keep it.
+    static std::optional<QString> TypedBeforeChoice(PageDocument& document, const QString& field);
 
     // --- Writes --------------------------------------------------------------------------------------
 
