@@ -4,6 +4,7 @@
 #include "CommonFunc.h"
 #include "Connection.h"
 #include "DataSource.h"
+#include "DatabaseFile.h"
 #include "Messages.h"
 #include "PageHost.h"
 #include "ProcessState.h"
@@ -332,6 +333,12 @@ void CPageTable::RefuseUnreadableDate() {
 // --- Writes -------------------------------------------------------------------------------------------
 
 CStatement CPageTable::OpenWriteStatement() {
+    if (const std::optional<QString> gone = DatabaseFile::Gone()) {
+        // Said here, once for every write it stops, since not every caller shows the reason of a failure.
+        m_writeStatus = Odbc::Status{SQL_ERROR, "the database file is gone", {}};
+        Messages::Refuse(*gone);
+        return CStatement();
+    }
     CStatement statement = OpenExtraStatement();
     if (!statement.IsValid())
         m_writeStatus = Odbc::Status{SQL_ERROR, "no connection to the database", {}};

@@ -312,3 +312,21 @@ TEST_F(WriteTest, DefaultUserIsUserOneWithTheMottoAndTakesAnyName) {
     EXPECT_FALSE(error.isEmpty());
     EXPECT_EQ(Int("select count(*) from UserDB"), 1);
 }
+
+TEST_F(WriteTest, ADefaultUserNameLongerThanTheColumnIsStoredCutToTwentyCharacters) {
+    const struct {
+        QString given;
+        QString stored;
+    } cases[] = {
+        {"Maximilian Alexander von Hohenberg-Stein!", "Maximilian Alexander"},
+        {"Twenty characters ok", "Twenty characters ok"},
+        // A character outside the basic plane is never cut in half.
+        {QString(19, 'a') + QString::fromUtf8("\U0001F3C3") + "b", QString(19, 'a')},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(db.Exec("DELETE FROM UserDB"));
+        ProbeTable cursor("UserDB", "");
+        ASSERT_TRUE(InsertDefaultUser(cursor.Connection(), c.given));
+        EXPECT_EQ(db.QueryText("select UserName from UserDB where ID = 1"), c.stored);
+    }
+}
