@@ -10,7 +10,7 @@
 
 namespace {
 
-const char* const kRestore = "Restore the file from a backup, or move it away to start with a new database.";
+const char* const kRestore = "Restore it from a backup, or choose another home folder to start anew.";
 
 QString Damaged(const QString& file, const QString& what) {
     return QString("The database %1 cannot be used: %2.\nKorvel has not changed it. %3").arg(file, what, kRestore);
@@ -78,7 +78,7 @@ std::optional<QString> Problem(const QString& file) {
 }
 
 std::optional<QString> Gone() {
-    const QString file = DataSource::RegisteredDatabase(ProcessState::CurrentDataSource());
+    const QString file = ProcessState::DatabaseFile();
     if (file.isEmpty() || QFileInfo::exists(file))
         return std::nullopt;
     return QString("The database %1 is gone: it was deleted or moved while Korvel was running, so nothing more "

@@ -14,8 +14,8 @@ namespace DatabaseFile {
 // names the file, says what is wrong and what to do.
 std::optional<QString> Problem(const QString& file);
 
-// The file of the current data source is gone (deleted or moved while the program runs): the sentence
-// for the user. A connection keeps writing into a deleted file where nobody will ever find it again, so
+// The file this process connected to (ProcessState::DatabaseFile) is gone (deleted or moved while the program runs):
+// the sentence for the user. A connection keeps writing into a deleted file where nobody will ever find it again, so
 // every write asks this first.
 std::optional<QString> Gone();
 

@@ -26,7 +26,9 @@ CPageTable::CPageTable(const QString& table, const QString& defaultFilter) {
     if (firstCursor) {
         // The data source follows the home: a program started from another folder uses that
         // folder's database. A failed registration shows up as a failed connection.
-        DataSource::Register(DataSource::MainName, DataSource::DatabaseFileUnder(QDir::currentPath()));
+        const QString file = DataSource::DatabaseFileUnder(QDir::currentPath());
+        DataSource::Register(DataSource::MainName, file);
+        ProcessState::SetDatabaseFile(QDir::cleanPath(file));
         ProcessState::RunStartupRecovery();
     }
     m_connected = Connect(m_environment, m_connection, m_statement.Handle());

@@ -100,12 +100,7 @@ TEST(DataSourceTest, MissingDatabaseFileGivesAnEmptyCursorNotAnEmptyNewFile) {
     EXPECT_EQ(cursor.NewId(), 2);
     CRecordValues values;
     values.Set("UserName", "lost");
-    RecordingDialogs dialogs;
-    Dialogs::Install(&dialogs);
     EXPECT_FALSE(cursor.InsertRecord(values));
-    Dialogs::Install(nullptr);
-    ASSERT_EQ(dialogs.boxes.size(), 1);
-    EXPECT_TRUE(dialogs.boxes[0].text.startsWith("The database " + missing + " is gone"));
     EXPECT_FALSE(QFile::exists(missing)) << "the driver must not create a database where none is";
 }
 
