@@ -75,27 +75,27 @@ KillRunFigures RunKills(int kills, quint32 seed) {
             ++figures.integrityFailures;
             figures.problems << QString("kill %1: the integrity check failed").arg(run + 1);
         }
-        QString problem;
-        const std::optional<qint64> user = CrashRecords::UserGeneration(db, &problem);
-        if (!user) {
-            ++figures.halfWritten;
-            figures.problems << QString("kill %1: %2").arg(run + 1).arg(problem);
-        } else if (*user < reportedUser) {
-            ++figures.lost;
-            figures.problems
-                << QString("kill %1: user save %2 was lost (%3 stored)").arg(run + 1).arg(reportedUser).arg(*user);
-        }
-        const std::optional<qint64> sheet = CrashRecords::SheetGeneration(db, &problem);
-        if (!sheet) {
-            ++figures.halfWritten;
-            figures.problems << QString("kill %1: %2").arg(run + 1).arg(problem);
-        } else if (*sheet < reportedSheet) {
-            ++figures.lost;
-            figures.problems
-                << QString("kill %1: sheet save %2 was lost (%3 stored)").arg(run + 1).arg(reportedSheet).arg(*sheet);
-        }
-        committedUser = qMax(reportedUser, user.value_or(0));
-        committedSheet = qMax(reportedSheet, sheet.value_or(0));
+        // A record must be whole and no older than the last save reported as committed.
+        auto check = [&](const char* what, std::optional<qint64> (*read)(TempDatabase&, QString*), qint64 reported) {
+            QString problem;
+            const std::optional<qint64> stored = read(db, &problem);
+            if (!stored) {
+                ++figures.halfWritten;
+                figures.problems << QString("kill %1: %2").arg(run + 1).arg(problem);
+            } else if (*stored < reported) {
+                ++figures.lost;
+                figures.problems << QString("kill %1: %2 save %3 was lost (%4 stored)")
+                                        .arg(run + 1)
+                                        .arg(what)
+                                        .arg(reported)
+                                        .arg(*stored);
+            }
+            return stored.value_or(0);
+        };
+        const qint64 user = check("user", CrashRecords::UserGeneration, reportedUser);
+        const qint64 sheet = check("sheet", CrashRecords::SheetGeneration, reportedSheet);
+        committedUser = qMax(reportedUser, user);
+        committedSheet = qMax(reportedSheet, sheet);
         next = qMax(committedUser, committedSheet) + 2;
         if (figures.problems.size() > 20)
             break;
