@@ -1,7 +1,7 @@
 // The database file itself: damaged files are named at start and never written, a file removed while
 // the program runs stops every write with a message, and a home in use is never seeded anew.
-#include "DataSource.h"
 #include "DatabaseFile.h"
+#include "DataSource.h"
 #include "FakePage.h"
 #include "HomeFolder.h"
 #include "ProbeTable.h"
