@@ -12,6 +12,7 @@
 
 #include "Ipc.h"
 
+#include <cerrno>
 #include <cstring>
 #include <functional>
 #include <poll.h>
@@ -116,14 +117,19 @@ int AsAnotherUser(const std::function<int()>& body) {
         _exit(body());
     }
     int status = 0;
-    return child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    pid_t waited = -1;
+    do
+        waited = child > 0 ? waitpid(child, &status, 0) : -1;
+    while (waited < 0 && errno == EINTR);
+    return waited == child && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-int ConnectTo(const QString& path) {
+// Only system calls here: it runs in a forked child of a process with threads.
+int ConnectTo(const char* path) {
     const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
-    std::strncpy(address.sun_path, QFile::encodeName(path).constData(), sizeof address.sun_path - 1);
+    std::strncpy(address.sun_path, path, sizeof address.sun_path - 1);
     if (fd < 0 || connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0)
         return -1;
     return fd;
@@ -194,9 +200,9 @@ TEST_F(Instances, AnotherUsersRequestGetsNoAnswerAndNoAction) {
     ASSERT_EQ(chmod(QFile::encodeName(dir.path() + "/cache").constData(), 0711), 0);
     ASSERT_EQ(chmod(QFile::encodeName(dir.path() + "/cache/Korvel").constData(), 0711), 0);
     ASSERT_EQ(chmod(QFile::encodeName(Socket()).constData(), 0777), 0);
-    const QString path = Socket();
+    const QByteArray path = QFile::encodeName(Socket());
     const int outcome = AsAnotherUser([&] {
-        const int fd = ConnectTo(path);
+        const int fd = ConnectTo(path.constData());
         if (fd < 0)
             return 2;
         const char request[] = "command 32772\n";
@@ -220,6 +226,7 @@ TEST(InstanceSocket, AnAnswerFromAnotherUsersSocketIsNotTrusted) {
     QTemporaryDir dir;
     ASSERT_EQ(chmod(QFile::encodeName(dir.path()).constData(), 0777), 0);
     const QString path = dir.path() + "/ClsLumora";
+    const QByteArray rawPath = QFile::encodeName(path);
     int ready[2];
     ASSERT_EQ(pipe(ready), 0);
     const pid_t squatter = fork();
@@ -230,7 +237,7 @@ TEST(InstanceSocket, AnAnswerFromAnotherUsersSocketIsNotTrusted) {
         const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
         sockaddr_un address{};
         address.sun_family = AF_UNIX;
-        std::strncpy(address.sun_path, QFile::encodeName(path).constData(), sizeof address.sun_path - 1);
+        std::strncpy(address.sun_path, rawPath.constData(), sizeof address.sun_path - 1);
         if (bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || listen(fd, 4) != 0)
             _exit(101);
         chmod(address.sun_path, 0777);
