@@ -205,9 +205,10 @@ TEST_F(Instances, AnotherUsersRequestGetsNoAnswerAndNoAction) {
         const int fd = ConnectTo(path.constData());
         if (fd < 0)
             return 2;
+        // The instance may have closed the connection already: a refused write is no answer either.
         const char request[] = "command 32772\n";
-        if (write(fd, request, sizeof request - 1) != ssize_t(sizeof request - 1))
-            return 3;
+        if (send(fd, request, sizeof request - 1, MSG_NOSIGNAL) != ssize_t(sizeof request - 1))
+            return errno == EPIPE || errno == ECONNRESET ? 0 : 3;
         pollfd wait{fd, POLLIN, 0};
         char answer[64];
         const bool answered = poll(&wait, 1, 3000) > 0 && read(fd, answer, sizeof answer) > 0;
