@@ -1,6 +1,8 @@
 #include "ExSetupApp.h"
 
 #include "ControllerSet.h"
+#include "DataSource.h"
+#include "DatabaseFile.h"
 #include "ExSetupView.h"
 #include "HomeFolder.h"
 #include "Ipc.h"
@@ -9,6 +11,7 @@
 #include "StartPage.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QMessageBox>
 #include <cstdio>
 
@@ -37,6 +40,13 @@ int CExSetupApp::Run() {
     QString error;
     if (!EnterHome(m_commandLine.home, &error)) {
         QMessageBox::critical(nullptr, "Korvel", error);
+        return 1;
+    }
+    // Before anything connects: a damaged file would otherwise show as an empty database, and the start
+    // page would write a default user into it.
+    if (const std::optional<QString> problem =
+            DatabaseFile::Problem(DataSource::DatabaseFileUnder(QDir::currentPath()))) {
+        QMessageBox::critical(nullptr, "Korvel", *problem);
         return 1;
     }
     m_dialogs = std::make_unique<QtDialogs>();

@@ -111,7 +111,8 @@ bool CExSetupDb::OfferSave(const PageSource& source, PageDocument& document, con
     }
     if (answer == Dialogs::Answer::Yes) {
         restore();
-        Save(source, document);
+        if (Save(source, document) != 0)
+            return false; // refused: the page stays on what was edited, still unsaved
         reapply();
     }
     document.SetValue("save_move", "0");
@@ -137,16 +138,18 @@ void CExSetupDb::SelectChanged(const PageSource& source, PageDocument& document)
     }
     if (name.compare(kList, Qt::CaseInsensitive) == 0) {
         const std::optional<CRow> current = FetchRecord();
-        const QString typed = document.GetAttribute(kNameField, "value").value_or("");
+        // The choice has already put the chosen exercise's name into the field; what was typed there for
+        // the shown exercise is what the combo box kept.
+        const QString chosenName = document.GetAttribute(kNameField, "value").value_or("");
+        const QString typed = TypedBeforeChoice(document, kNameField).value_or(current ? current->Text(4) : chosenName);
         auto restore = [&] {
-            if (!current)
-                return;
-            document.SetValue(kList, QString::number(current->Int(1)));
-            document.SetAttribute(kNameField, "value", current->Text(4));
+            if (current)
+                document.SetValue(kList, QString::number(current->Int(1)));
+            document.SetAttribute(kNameField, "value", typed);
         };
         auto reapply = [&] {
             document.SetValue(kList, chosen);
-            document.SetAttribute(kNameField, "value", typed);
+            document.SetAttribute(kNameField, "value", chosenName);
         };
         if (!OfferSave(source, document, restore, reapply))
             return;

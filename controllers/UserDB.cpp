@@ -64,12 +64,7 @@ void CUserSetup::ShowRecord(PageDocument& document) {
     const CRow info = more.ReadRow();
     const QDate birth = info.Date(2);
     document.SetValue("gender", QString::number(info.Int(3)));
-    if (birth.isValid()) {
-        document.SetValue("month", QString::number(birth.month()));
-        document.SetValue("year", QString::number(birth.year()));
-        FillDaySelect(document);
-        document.SetValue("cday", QString::number(birth.day()));
-    }
+    ShowDate(document, birth);
 }
 
 void CUserSetup::Add(const PageSource& source, PageDocument& document) {
@@ -133,51 +128,55 @@ int CUserSetup::Save(const PageSource&, PageDocument& document) {
         Messages::Inform(QString("User Goal Too Large - [Max %1 chrs]").arg(kMaxGoalLength));
         return 1;
     }
+    // Everything is read from the page before anything is written.
+    const std::optional<QDate> birth = DateOnPage(document);
+    if (!birth) {
+        RefuseUnreadableDate();
+        return 1;
+    }
+    const int salutation = int(CommonFunc::ToLong(document.GetValue("gender").value_or("")));
 
-    // The cursor holds only the shown user, so a new user is found again by its row, not by the cursor.
+    // The user and the details beside it are one record to the user: both rows or neither.
     CRecordValues values;
     values.Set("UserName", name).Set("Goal", goal);
     qint64 rowId = 0;
-    const bool stored = adding ? InsertRecord(values, &rowId) : UpdateRecord(CurrentRowId(), values);
-    if (!stored) {
-        ReportWriteFailure("The user");
-        return 1;
-    }
     int id = ownId;
-    if (adding) {
-        RecordAdded();
-        id = int(OpenExtraStatement().ScalarInt("select ID from UserDB where rowid = ?", {rowId}).value_or(0));
+    {
+        CTransaction transaction(Connection());
+        bool stored =
+            transaction.IsActive() && (adding ? InsertRecord(values, &rowId) : UpdateRecord(CurrentRowId(), values));
+        if (stored && adding) {
+            // The cursor holds only the shown user, so a new user is found again by its row.
+            id = int(OpenExtraStatement().ScalarInt("select ID from UserDB where rowid = ?", {rowId}).value_or(0));
+        }
+        stored = stored && StoreMoreInfo(id, *birth, salutation);
+        if (!stored || !transaction.Commit()) {
+            ReportWriteFailure("The user", LastWriteStatus().Ok() ? transaction.LastStatus() : LastWriteStatus());
+            return 1;
+        }
     }
+    if (adding)
+        RecordAdded();
 
     FillUserSelector({}, document, true);
     OpenUser(id);
     document.SetValue(kSelector, QString::number(id));
     ProcessState::SetCurrentUserId(quint8(id));
     document.SetValue("save_move", "0");
-    StoreMoreInfo(document, id);
     return 0;
 }
 
-void CUserSetup::StoreMoreInfo(PageDocument& document, int id) {
-    const int salutation = int(CommonFunc::ToLong(document.GetValue("gender").value_or("")));
-    const int month = std::clamp(int(CommonFunc::ToLong(document.GetValue("month").value_or(""))), 1, 12);
-    const int year = int(CommonFunc::ToLong(document.GetValue("year").value_or("")));
-    const int day = int(CommonFunc::ToLong(document.GetValue("cday").value_or("")));
-    const QDate first(year, month, 1);
-    const QDate birth = first.isValid() ? QDate(year, month, std::clamp(day, 1, first.daysInMonth())) : QDate();
-
+bool CUserSetup::StoreMoreInfo(int id, const QDate& birth, int salutation) {
     CRecordValues values;
-    values.Set("BirthDate", birth.isValid() ? SqlValue(birth) : SqlValue::NullValue()).Set("Salutation", salutation);
-    CReportTable more("UserMoreInfoDB", QString(" where UserID = %1").arg(id));
-    bool stored;
-    if (more.Count() > 0 && more.FetchRow(1)) {
-        stored = more.UpdateRecord(more.CurrentRowId(), values);
-    } else {
-        values.Set("UserID", id);
-        stored = more.InsertRecord(values);
-    }
-    if (!stored)
-        more.ReportWriteFailure("The salutation and birth date");
+    values.Set("BirthDate", birth).Set("Salutation", salutation);
+    CRecordValues where;
+    where.Set("UserID", id);
+    const bool kept =
+        OpenExtraStatement().ScalarInt("select count(*) from UserMoreInfoDB where UserID = ?", {id}).value_or(0) > 0;
+    if (kept)
+        return UpdateWhere("UserMoreInfoDB", values, where);
+    values.Set("UserID", id);
+    return InsertInto("UserMoreInfoDB", values);
 }
 
 void CUserSetup::SelectChanged(const PageSource& source, PageDocument& document) {
@@ -186,26 +185,27 @@ void CUserSetup::SelectChanged(const PageSource& source, PageDocument& document)
     const QString selected = document.SourceValue(source).value_or("");
     if (document.GetValue("save_move") == "1") {
         const std::optional<CRow> left = FetchRecord();
+        // Choosing in the selector has already put the chosen user's name into the field; what was typed
+        // there for the left user is what the combo box kept.
+        const QString chosenName = NameField(document);
+        const QString typed = TypedBeforeChoice(document, kNameField).value_or(left ? left->Text(2) : chosenName);
+        auto showLeft = [&] {
+            if (left)
+                document.SetValue(kSelector, QString::number(left->Int(1)));
+            SetNameField(document, typed);
+        };
         const Dialogs::Answer answer = Messages::Ask("Do you want to Save Changes?", Dialogs::Buttons::YesNoCancel);
         if (answer == Dialogs::Answer::Cancel) {
-            if (left) {
-                document.SetValue(kSelector, QString::number(left->Int(1)));
-                SetNameField(document, left->Text(2));
-            }
+            showLeft();
             return;
         }
         if (answer == Dialogs::Answer::Yes) {
-            // Choosing in the selector has already put the chosen user's name into the field: the left
-            // user is saved under the name it has, with the rest of what was changed.
-            const QString typed = NameField(document);
-            if (left) {
-                document.SetValue(kSelector, QString::number(left->Int(1)));
-                SetNameField(document, left->Text(2));
-            }
-            Save(source, document);
-            document.SetValue(kSelector, selected);
-            SetNameField(document, typed);
+            showLeft();
+            if (Save(source, document) != 0)
+                return; // refused: the left user stays with what was typed, still unsaved
         }
+        document.SetValue(kSelector, selected);
+        SetNameField(document, chosenName);
         document.SetValue("save_move", "0");
     }
     const int id = int(CommonFunc::ToLong(selected));

@@ -28,7 +28,8 @@ public:
 private:
     void OpenUser(int id);
     bool NameTakenByAnother(const QString& name, int ownId);
-    void StoreMoreInfo(PageDocument& document, int id);
+    // Writes the salutation and birth date beside the user, on this cursor's connection.
+    bool StoreMoreInfo(int id, const QDate& birth, int salutation);
 };
 
 // Removes everything of user `user` from the connected database, in one transaction: the daily sheets,

@@ -17,12 +17,7 @@ int CWorkoutSheet::CategoryOf(const QString& text) {
 }
 
 void CWorkoutSheet::WriteDate(PageDocument& page, const WorkoutRecord& record) {
-    if (!record.date.isValid())
-        return; // empty values are not written
-    page.SetValue("month", QString::number(record.date.month()));
-    page.SetValue("year", QString::number(record.date.year()));
-    FillDaySelect(page); // the days of the month just written, before the day is chosen
-    page.SetValue("cday", QString::number(record.date.day()));
+    ShowDate(page, record.date);
 }
 
 void CWorkoutSheet::WriteTime(PageDocument& page, const QString& prefix, const QTime& time) {

@@ -101,6 +101,10 @@ bool CWorkoutSheet::CheckDateChange(const WorkoutRecord& record, const QDate& st
 }
 
 bool CWorkoutSheet::SaveRow(WorkoutRecord& record) {
+    if (!record.date.isValid()) {
+        RefuseUnreadableDate(); // never written back as an empty date
+        return false;
+    }
     const bool adding = InAddMode();
     qint64 rowId = 0;
     if (!adding) {

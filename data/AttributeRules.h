@@ -19,13 +19,9 @@ inline constexpr int MarkOnInsert = 1;
 constexpr int OnInsert() {
     return New;
 }
-// A row that is still new stays new: the handheld has never seen it, so it must be sent as an insert.
-constexpr int OnUpdate(int current) {
-    return current == New ? New : Updated;
-}
-
-// The same rule as an SQL expression, so an update decides on the stored value and not on a cursor
-// snapshot that the conduit may have changed since.
+// On update a row that is still new stays new (the handheld has never seen it, so it must be sent as an
+// insert); any other becomes 'U'. It is an SQL expression, so an update decides on the stored value and
+// not on a cursor snapshot that the conduit may have changed since.
 inline QString OnUpdateExpression(const QString& column) {
     return QString("CASE WHEN %1 = %2 THEN %2 ELSE %3 END").arg(column).arg(New).arg(Updated);
 }

@@ -1,6 +1,7 @@
 #include "DefaultUser.h"
 
 #include "AttributeRules.h"
+#include "Schema.h"
 #include "Statement.h"
 
 namespace DefaultUser {
@@ -19,11 +20,19 @@ QString Motto(MottoOf who) {
                           "\t I Will Definately Do It!");
 }
 
+QString StoredName(const QString& name) {
+    QString kept = name.left(MaxNameLength);
+    if (!kept.isEmpty() && kept.back().isHighSurrogate())
+        kept.chop(1); // never half a character
+    return kept;
+}
+
 bool Insert(SQLHDBC connection, const QString& name, QString* error, MottoOf who) {
     CStatement statement = CStatement::OpenOn(connection);
-    bool ok = statement.IsValid() && statement.Execute("INSERT INTO UserDB VALUES (1, ?, ?, ?, ?)",
-                                                       {name, Motto(who), AttributeRules::HandheldRecordIdOnInsert,
-                                                        AttributeRules::Synchronised});
+    bool ok = statement.IsValid() &&
+              statement.Execute("INSERT INTO UserDB VALUES (1, ?, ?, ?, ?)",
+                                {StoredName(name), Motto(who), AttributeRules::HandheldRecordIdOnInsert,
+                                 AttributeRules::Synchronised});
     if (!ok && error)
         *error = statement.IsValid() ? statement.LastStatus().Text() : QStringLiteral("no connection to the database");
     return ok;

@@ -17,8 +17,14 @@ inline constexpr const char* Name = "Default User";
 enum class MottoOf { StartPage, Installer };
 QString Motto(MottoOf who = MottoOf::StartPage);
 
-// Inserts the default user on the connection. The name is a bound parameter, so a name such as
-// "O'Brien" is stored as it is. Fails (and says why in *error) when the row cannot be written, for
+// UserName holds 20 characters. The installer names the default user after the handheld user, whose
+// name may be longer, and it has nobody to ask: such a name is stored cut to its first 20 characters,
+// which is how the user setup page shows it, ready to be renamed there.
+inline constexpr int MaxNameLength = 20;
+QString StoredName(const QString& name);
+
+// Inserts the default user on the connection, under StoredName(name). The name is a bound parameter,
+// so a name such as "O'Brien" is stored as it is. Fails (and says why in *error) when the row cannot be written, for
 // example because user 1 already exists.
 bool Insert(SQLHDBC connection, const QString& name, QString* error = nullptr, MottoOf who = MottoOf::StartPage);
 

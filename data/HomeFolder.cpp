@@ -1,6 +1,7 @@
 #include "HomeFolder.h"
 
 #include "DataSource.h"
+#include "DatabaseFile.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -46,6 +47,11 @@ QString UserDataFolder() {
 }
 
 bool Seed(const QString& home, QString* error) {
+    if (const std::optional<QString> missing = DatabaseFile::MissingFromUsedHome(home)) {
+        if (error)
+            *error = *missing;
+        return false;
+    }
     const QString templateDir = TemplateDir();
     for (const char* relative : SeededFiles) {
         const QString target = home + "/" + relative;

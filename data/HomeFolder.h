@@ -6,8 +6,9 @@
 //  1. --home DIR: DIR (made if missing) is the home;
 //  2. otherwise a working directory that already holds res/LumoraDB.mdb is the home;
 //  3. otherwise the per-user data folder ($XDG_DATA_HOME/Korvel, default ~/.local/share/Korvel).
-// A home that lacks the database or the photo placeholder gets them from the template, so a first
-// start always has a working database; files already there are never overwritten.
+// A new home that lacks the database or the photo placeholder gets them from the template, so a first
+// start always has a working database; files already there are never overwritten. A home that was in
+// use and has lost its database is not seeded: that is an error for the user to resolve.
 // Changes the process's working directory into the home. On failure returns false with a sentence for
 // the user in *error and leaves the working directory as it was.
 bool EnterHome(const QString& homeArg, QString* error);
@@ -23,7 +24,7 @@ QString TemplateDir();
 QString UserDataFolder();
 
 // Copies the template's missing files into home. False with a reason when the database is missing
-// afterwards.
+// afterwards, or was missing from a home in use.
 bool Seed(const QString& home, QString* error);
 
 } // namespace HomeFolder

@@ -1,8 +1,10 @@
 #include "PageTable.h"
 
 #include "AttributeRules.h"
+#include "CommonFunc.h"
 #include "Connection.h"
 #include "DataSource.h"
+#include "DatabaseFile.h"
 #include "Messages.h"
 #include "PageHost.h"
 #include "ProcessState.h"
@@ -13,6 +15,8 @@
 namespace {
 constexpr const char* UserSelector = "AllUserCtrl";
 constexpr const char* DaySelector = "cday";
+constexpr const char* MonthSelector = "month";
+constexpr const char* YearSelector = "year";
 constexpr int ShortNameFrom = 21; // names this long or longer are shortened in the selectors
 constexpr int ShortNameKeep = 15;
 } // namespace
@@ -22,7 +26,9 @@ CPageTable::CPageTable(const QString& table, const QString& defaultFilter) {
     if (firstCursor) {
         // The data source follows the home: a program started from another folder uses that
         // folder's database. A failed registration shows up as a failed connection.
-        DataSource::Register(DataSource::MainName, DataSource::DatabaseFileUnder(QDir::currentPath()));
+        const QString file = DataSource::DatabaseFileUnder(QDir::currentPath());
+        DataSource::Register(DataSource::MainName, file);
+        ProcessState::SetDatabaseFile(QDir::cleanPath(file));
         ProcessState::RunStartupRecovery();
     }
     m_connected = Connect(m_environment, m_connection, m_statement.Handle());
@@ -148,6 +154,7 @@ void CPageTable::Open(const QString& table, const QString& countSuffix, const QS
     m_statement.Execute(CursorSelect(table, selectSuffix));
     m_position = 0;
     m_currentRowId = 0;
+    m_currentKey = CRecordValues();
     if (m_count > 0) {
         m_addMode = 0;
         m_position = 1;
@@ -161,7 +168,7 @@ QString CPageTable::CursorSelect(const QString& table, const QString& suffix) {
 }
 
 void CPageTable::Reopen() {
-    Open(m_openTable.isEmpty() ? m_tableName : m_openTable, m_openCountSuffix, m_openSelectSuffix);
+    Open(OpenTable(), m_openCountSuffix, m_openSelectSuffix);
 }
 
 void CPageTable::RecordAdded() {
@@ -181,6 +188,14 @@ std::optional<CRow> CPageTable::FetchRow(int position) {
         return std::nullopt;
     CRow row = m_statement.ReadRow(2, 1);
     m_currentRowId = row.RowId();
+    m_currentKey = CRecordValues();
+    const Schema::TableInfo* info = Schema::FindTable(OpenTable());
+    for (const QString& column : info ? Schema::KeyColumns(*info) : QStringList()) {
+        // Result column n is the row's column n - 1 (the rowid comes first).
+        const int index = m_statement.ColumnIndex(column);
+        if (index > 1)
+            m_currentKey.Set(column, row.IsNull(index - 1) ? SqlValue::NullValue() : SqlValue(row.Int(index - 1)));
+    }
     return row;
 }
 
@@ -191,7 +206,7 @@ bool CPageTable::MoveToRowId(qint64 rowId) {
         if (m_statement.Int(1).value_or(0) == rowId) {
             m_addMode = 0;
             m_position = p;
-            m_currentRowId = rowId;
+            FetchRow(p); // the stored row is now the shown one, key and all
             return true;
         }
     }
@@ -201,8 +216,12 @@ bool CPageTable::MoveToRowId(qint64 rowId) {
 // --- Look-ups -----------------------------------------------------------------------------------------
 
 int CPageTable::NewId() {
+    return NewIdOf(m_tableName);
+}
+
+int CPageTable::NewIdOf(const QString& table) {
     CStatement statement = OpenExtraStatement();
-    const qint16 largest = qint16(statement.ScalarInt("Select max(ID) from " + m_tableName).value_or(0));
+    const qint16 largest = qint16(statement.ScalarInt("Select max(ID) from " + table).value_or(0));
     return (largest % 2 != 0) ? largest + 1 : largest + 2;
 }
 
@@ -255,10 +274,10 @@ int CPageTable::ClearSelect(PageDocument& document, const QString& name) {
 
 void CPageTable::FillDaySelect(PageDocument& document) {
     static constexpr int DaysOfMonth[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    const std::optional<QString> yearText = document.GetValue("year");
-    const std::optional<QString> monthText = document.GetValue("month");
-    const int year = yearText ? yearText->trimmed().toInt() : 2000;
-    int month = monthText ? monthText->trimmed().toInt() : 1;
+    const std::optional<QString> yearText = document.GetValue(YearSelector);
+    const std::optional<QString> monthText = document.GetValue(MonthSelector);
+    const int year = yearText ? int(CommonFunc::ToLong(*yearText)) : 2000;
+    int month = monthText ? int(CommonFunc::ToLong(*monthText)) : 1;
     // A month the page cannot hold (text, 0, 13) would index past the table; such a page gets a full
     // month of days rather than garbage.
     if (month < 1 || month > 12)
@@ -271,24 +290,80 @@ void CPageTable::FillDaySelect(PageDocument& document) {
         document.AppendOption(DaySelector, n > 9 ? QString::number(n) : "0" + QString::number(n), QString::number(n));
 }
 
+std::optional<QString> CPageTable::TypedBeforeChoice(PageDocument& document, const QString& field) {
+    return document.GetAttribute(field, "data-typed");
+}
+
+void CPageTable::ShowDate(PageDocument& document, const QDate& date) {
+    if (!date.isValid())
+        return; // empty values are not written
+    const QString year = QString::number(date.year());
+    // A year the page's list does not hold (the handheld may store any) is added, so that the page shows
+    // the stored date and a later save writes it back instead of an empty one. The lists are runs of
+    // years in order, so a year outside goes before them when it is earlier than the one they show.
+    const QString before = document.GetValue(YearSelector).value_or("");
+    document.SetValue(YearSelector, year);
+    if (document.GetValue(YearSelector).value_or("") != year) {
+        if (!before.isEmpty() && CommonFunc::ToLong(before) > date.year())
+            document.InsertOption(YearSelector, year, year, 0);
+        else
+            document.AppendOption(YearSelector, year, year);
+        document.SetValue(YearSelector, year);
+    }
+    document.SetValue(MonthSelector, QString::number(date.month()));
+    FillDaySelect(document); // the days of the month just written, before the day is chosen
+    document.SetValue(DaySelector, QString::number(date.day()));
+}
+
+std::optional<QDate> CPageTable::DateOnPage(PageDocument& document) {
+    const std::optional<QString> year = document.GetValue(YearSelector);
+    const std::optional<QString> month = document.GetValue(MonthSelector);
+    const std::optional<QString> day = document.GetValue(DaySelector);
+    if (!year || !month || !day)
+        return std::nullopt;
+    const QDate date(int(CommonFunc::ToLong(*year)), int(CommonFunc::ToLong(*month)), int(CommonFunc::ToLong(*day)));
+    if (!date.isValid() || date.year() < 1)
+        return std::nullopt;
+    return date;
+}
+
+void CPageTable::RefuseUnreadableDate() {
+    Messages::Refuse("The date on the page could not be read, so nothing was saved.\n"
+                     "Please choose the day, month and year again.");
+}
+
 // --- Writes -------------------------------------------------------------------------------------------
 
-bool CPageTable::Execute(const QString& sql, const QList<SqlValue>& parameters) {
-    CStatement statement = OpenExtraStatement();
-    if (!statement.IsValid()) {
-        m_writeStatus = Odbc::Status{SQL_ERROR, "no connection to the database", {}};
-        return false;
+CStatement CPageTable::OpenWriteStatement() {
+    if (const std::optional<QString> gone = DatabaseFile::Gone()) {
+        // Said here, once for every write it stops, since not every caller shows the reason of a failure.
+        m_writeStatus = Odbc::Status{SQL_ERROR, "the database file is gone", {}};
+        Messages::Refuse(*gone);
+        return CStatement();
     }
+    CStatement statement = OpenExtraStatement();
+    if (!statement.IsValid())
+        m_writeStatus = Odbc::Status{SQL_ERROR, "no connection to the database", {}};
+    return statement;
+}
+
+bool CPageTable::Execute(const QString& sql, const QList<SqlValue>& parameters) {
+    CStatement statement = OpenWriteStatement();
+    if (!statement.IsValid())
+        return false;
     const bool ok = statement.Execute(sql, parameters);
     m_writeStatus = statement.LastStatus();
     return ok;
 }
 
 bool CPageTable::InsertRecord(CRecordValues values, qint64* rowId) {
-    const QString table = m_openTable.isEmpty() ? m_tableName : m_openTable;
+    return InsertInto(OpenTable(), std::move(values), rowId);
+}
+
+bool CPageTable::InsertInto(const QString& table, CRecordValues values, qint64* rowId) {
     if (const Schema::TableInfo* info = Schema::FindTable(table)) {
         if (info->newIdColumn && !values.Contains(info->newIdColumn))
-            values.Set(info->newIdColumn, NewId());
+            values.Set(info->newIdColumn, NewIdOf(table));
         if (info->attributeColumn)
             values.Set(info->attributeColumn, AttributeRules::OnInsert());
         if (info->handheldIdColumn)
@@ -304,19 +379,32 @@ bool CPageTable::InsertRecord(CRecordValues values, qint64* rowId) {
         marks << "?";
         parameters << entry.value;
     }
-    CStatement statement = OpenExtraStatement();
-    bool ok = statement.IsValid() && statement.Execute("INSERT INTO " + table + " (" + columns.join(", ") +
-                                                           ") VALUES (" + marks.join(", ") + ")",
-                                                       parameters);
-    m_writeStatus =
-        statement.IsValid() ? statement.LastStatus() : Odbc::Status{SQL_ERROR, "no connection to the database", {}};
+    CStatement statement = OpenWriteStatement();
+    if (!statement.IsValid())
+        return false;
+    const bool ok = statement.Execute(
+        "INSERT INTO " + table + " (" + columns.join(", ") + ") VALUES (" + marks.join(", ") + ")", parameters);
+    m_writeStatus = statement.LastStatus();
     if (ok && rowId)
         *rowId = statement.ScalarInt("SELECT last_insert_rowid()").value_or(0);
     return ok;
 }
 
 bool CPageTable::UpdateRecord(qint64 rowId, CRecordValues values) {
-    const QString table = m_openTable.isEmpty() ? m_tableName : m_openTable;
+    // Only the row the page was shown, found by its rowid and its key as shown: a rowid the conduit freed
+    // and an insert took again names another record, and that one must not receive this page.
+    if (rowId == 0 || rowId != m_currentRowId) {
+        m_writeStatus = Odbc::Status{SQL_ERROR, "no row is shown", {}};
+        return false;
+    }
+    CRecordValues where;
+    where.Set("rowid", rowId);
+    for (const CRecordValues::Entry& key : m_currentKey.Entries())
+        where.Set(key.column, key.value);
+    return UpdateWhere(OpenTable(), std::move(values), where);
+}
+
+bool CPageTable::UpdateWhere(const QString& table, CRecordValues values, const CRecordValues& where) {
     QStringList assignments;
     QList<SqlValue> parameters;
     const Schema::TableInfo* info = Schema::FindTable(table);
@@ -335,16 +423,20 @@ bool CPageTable::UpdateRecord(qint64 rowId, CRecordValues values) {
                            AttributeRules::OnUpdateExpression(info->attributeColumn);
     if (assignments.isEmpty())
         return true;
-    parameters << SqlValue(rowId);
-    CStatement statement = OpenExtraStatement();
-    if (!statement.IsValid()) {
-        m_writeStatus = Odbc::Status{SQL_ERROR, "no connection to the database", {}};
-        return false;
+    QStringList conditions;
+    for (const CRecordValues::Entry& entry : where.Entries()) {
+        // IS, not =: a key the handheld left NULL still names its row.
+        conditions << entry.column + " IS ?";
+        parameters << entry.value;
     }
-    bool ok = statement.Execute("UPDATE " + table + " SET " + assignments.join(", ") + " WHERE rowid = ?", parameters);
+    CStatement statement = OpenWriteStatement();
+    if (!statement.IsValid())
+        return false;
+    const QString condition = conditions.isEmpty() ? QString() : " WHERE " + conditions.join(" AND ");
+    bool ok = statement.Execute("UPDATE " + table + " SET " + assignments.join(", ") + condition, parameters);
     m_writeStatus = statement.LastStatus();
     if (ok && statement.AffectedRows() == 0) {
-        m_writeStatus = Odbc::Status{SQL_NO_DATA, "the row is no longer in the database", {}};
+        m_writeStatus = Odbc::Status{SQL_NO_DATA, "the record is no longer in the database", {}};
         ok = false;
     }
     return ok;
@@ -395,12 +487,12 @@ bool CPageTable::DeleteUserRows(const QString& table, quint8 user) {
     return ok;
 }
 
-void CPageTable::ReportWriteFailure(const QString& what) {
+void CPageTable::ReportWriteFailure(const QString& what, const Odbc::Status& status) {
     QString reason;
-    for (const Odbc::Diagnostic& d : m_writeStatus.diagnostics)
+    for (const Odbc::Diagnostic& d : status.diagnostics)
         reason += (reason.isEmpty() ? "" : "\n") + d.text;
     if (reason.isEmpty())
-        reason = m_writeStatus.what;
+        reason = status.what;
     Messages::Refuse(what + " was not saved.\n" + reason);
 }
 

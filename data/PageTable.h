@@ -18,8 +18,8 @@
 // The cursor is the snapshot the driver returns for "SELECT rowid, * FROM <table><filter>": positions
 // are 1-based, ShowRecord fetches by absolute position, and table column n is column n of a fetched
 // CRow. Writes never go through the snapshot (the driver's positioned update would write every column
-// from a stale copy): they are prepared statements keyed by the row's rowid, naming only the columns
-// they change, and the cursor is opened again afterwards.
+// from a stale copy): they are prepared statements keyed by the row's rowid and its key columns as shown,
+// naming only the columns they change, and the cursor is opened again afterwards.
 class CPageTable {
 public:
     CPageTable(const QString& table, const QString& defaultFilter);
@@ -96,6 +96,7 @@ public:
     // The next desktop id of this table: largest ID + 1 if odd, + 2 if even, 2 for an empty table, so
     // every id made here is even and can never meet one the handheld makes.
     int NewId();
+    int NewIdOf(const QString& table);
     bool UserExists(int id);
     quint8 SmallestUserId();
 
@@ -112,20 +113,36 @@ public:
     int ClearSelect(PageDocument& document, const QString& name);
     // Gives "cday" the days of the month chosen in "month" and "year" ("01" .. "31", values 1 .. 31).
     void FillDaySelect(PageDocument& document);
+    // Shows a date in the selects "month", "year" and "cday"; a year the list lacks is added to it. An
+    // invalid date writes nothing.
+    void ShowDate(PageDocument& document, const QDate& date);
+    // The date the three selects hold; nullopt when they are missing or hold no real date.
+    static std::optional<QDate> DateOnPage(PageDocument& document);
+    // The refusal of a save whose page date cannot be read.
+    static void RefuseUnreadableDate();
     int UsersListed() const { return m_usersListed; }
+    // The text a combo box's field held before the last choice in its list put the chosen name there:
+    // what the user typed for the record being left. No value when the field does not keep it.
+    static std::optional<QString> TypedBeforeChoice(PageDocument& document, const QString& field);
 
     // --- Writes --------------------------------------------------------------------------------------
 
     // Inserts a row into the cursor's table with the desktop's marks: the next even id where the table
     // takes one (unless given), attribute 'N', handheld record id 0, mark 1. Sets *rowId when given.
     bool InsertRecord(CRecordValues values, qint64* rowId = nullptr);
-    // Updates the row of that rowid: only the given columns, never the id, the handheld record id or
-    // the mark; the attribute becomes 'U' unless the stored row is still 'N'. A rowid that matches no
-    // row (the conduit deleted it) is a failure: the caller's changes were not stored.
+    // The same into another table, on this cursor's connection (so inside its transaction).
+    bool InsertInto(const QString& table, CRecordValues values, qint64* rowId = nullptr);
+    // Updates the shown row (the one last fetched, whose rowid is given): only the given columns, never
+    // the id, the handheld record id or the mark; the attribute becomes 'U' unless the stored row is
+    // still 'N'. The row is found by its rowid and by its key columns as they were shown. When no row
+    // matches (the conduit deleted the record, or another record took its rowid) nothing is written and
+    // it is a failure: the caller's changes were not stored.
     bool UpdateRecord(qint64 rowId, CRecordValues values);
     // Inserts in add mode, otherwise updates the row at the display position; rowId is the row written.
     // Says nothing on failure: the caller knows what was not saved.
     bool WriteShownRecord(const CRecordValues& values, qint64& rowId);
+    // The same rules for the rows of table that match every column of `where`; no match is a failure.
+    bool UpdateWhere(const QString& table, CRecordValues values, const CRecordValues& where);
     // The saving pattern of every controller: insert in add mode (then RecordAdded), otherwise update
     // the current row; open the cursor again and stand on the stored row. On failure, when what is not
     // empty, the "Korvel" error box says "<what> was not saved." with the driver's reason.
@@ -134,7 +151,9 @@ public:
     bool Execute(const QString& sql, const QList<SqlValue>& parameters = {});
     // Why the last write or Execute failed.
     const Odbc::Status& LastWriteStatus() const { return m_writeStatus; }
-    void ReportWriteFailure(const QString& what);
+    void ReportWriteFailure(const QString& what) { ReportWriteFailure(what, m_writeStatus); }
+    // "<what> was not saved." with the reason of that status, in the "Korvel" error box.
+    static void ReportWriteFailure(const QString& what, const Odbc::Status& status);
 
     // --- Workout calendar ----------------------------------------------------------------------------
     // Every controller asks these through its cursor; each runs on a statement of its own, so the
@@ -187,6 +206,8 @@ public:
 
     const QString& TableName() const { return m_tableName; }
     const QString& Filter() const { return m_filter; }
+    // The table the cursor was last opened on (the table name before the first Open).
+    const QString& OpenTable() const { return m_openTable.isEmpty() ? m_tableName : m_openTable; }
 
 protected:
     // Field order follows the handles' lifetimes: the statement is released before the connection.
@@ -202,9 +223,12 @@ protected:
 
 private:
     void RunFirstCursorSetup();
+    // An extra statement for a write; invalid (with LastWriteStatus saying why) when it cannot write.
+    CStatement OpenWriteStatement();
 
     bool m_connected = false;
     qint64 m_currentRowId = 0;
+    CRecordValues m_currentKey; // the shown row's key columns, as fetched
     QString m_openTable;
     QString m_openCountSuffix;
     QString m_openSelectSuffix;

@@ -12,6 +12,7 @@ bool g_setupDone = false;
 quint8 g_currentUserId = 0;
 PendingActual g_pending;
 std::function<void()> g_recovery;
+QString g_databaseFile;
 } // namespace
 
 QString CurrentDataSource() {
@@ -50,7 +51,16 @@ void RunStartupRecovery() {
         g_recovery();
 }
 
+QString DatabaseFile() {
+    return g_databaseFile;
+}
+
+void SetDatabaseFile(const QString& file) {
+    g_databaseFile = file;
+}
+
 void Reset() {
+    g_databaseFile.clear();
     g_dataSource = DataSource::MainName;
     g_setupDone = false;
     g_currentUserId = 0;

@@ -13,6 +13,13 @@ QString CurrentDataSource();
 // Names longer than 23 characters are cut, as the rest of the program never expects more.
 void SetCurrentDataSource(const QString& name);
 
+// The database file this process registered its data source for and connected to. The data source is
+// the user's and another program (another home's Korvel, a test) may register it anew meanwhile, so what
+// this process writes to is remembered here rather than read back from the registration. Empty until the
+// first cursor's set-up.
+QString DatabaseFile();
+void SetDatabaseFile(const QString& file);
+
 // Set by the first cursor once the one-time set-up has run.
 bool SetupDone();
 void SetSetupDone(bool done);

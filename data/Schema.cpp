@@ -4,34 +4,38 @@ namespace Schema {
 
 namespace {
 const QList<TableInfo> g_tables = {
-    {"UserDB", "ID", "Attribute", "HHRecordID", nullptr},
-    {"UserMoreInfoDB", nullptr, "Attribute", "HHRecordID", nullptr},
-    {"ExSetupDB", "ID", "ExAttribute", "HHRecordID", "ExMark"},
-    {"WeightsDB", nullptr, "WtAttributes", "HHRecordID", nullptr},
-    {"DailyUpperBodyDB", nullptr, "RecordAttr", "HHRecordID", nullptr},
-    {"DailyLowerBodyDB", nullptr, "RecAttribute", "HHRecordID", nullptr},
-    {"DailyAerobicsDB", nullptr, "Attribute", "HHRecordID", nullptr},
-    {"tmpUpperBodyDB", nullptr, "RecordAttr", "HHRecordID", nullptr},
-    {"tmpLowerBodyDB", nullptr, "RecAttribute", "HHRecordID", nullptr},
-    {"tmpAerobicsDB", nullptr, "Attribute", "HHRecordID", nullptr},
-    {"DailyCustomDB", nullptr, nullptr, nullptr, nullptr},
-    {"MealsSetupDB", "ID", "Attribute", "HHRecordID", "MealMark"},
-    {"USDADB", nullptr, nullptr, nullptr, nullptr},
+    {"UserDB", "ID", "Attribute", "HHRecordID", nullptr, "ID"},
+    {"UserMoreInfoDB", nullptr, "Attribute", "HHRecordID", nullptr, "UserID"},
+    {"ExSetupDB", "ID", "ExAttribute", "HHRecordID", "ExMark", "ID"},
+    {"WeightsDB", nullptr, "WtAttributes", "HHRecordID", nullptr, "ID"},
+    {"DailyUpperBodyDB", nullptr, "RecordAttr", "HHRecordID", nullptr, "UserID,category,day"},
+    {"DailyLowerBodyDB", nullptr, "RecAttribute", "HHRecordID", nullptr, "UserID,category,day"},
+    {"DailyAerobicsDB", nullptr, "Attribute", "HHRecordID", nullptr, "UserID,category,day"},
+    {"tmpUpperBodyDB", nullptr, "RecordAttr", "HHRecordID", nullptr, "UserID,category,day"},
+    {"tmpLowerBodyDB", nullptr, "RecAttribute", "HHRecordID", nullptr, "UserID,category,day"},
+    {"tmpAerobicsDB", nullptr, "Attribute", "HHRecordID", nullptr, "UserID,category,day"},
+    {"DailyCustomDB", nullptr, nullptr, nullptr, nullptr, "UserID,day"},
+    {"MealsSetupDB", "ID", "Attribute", "HHRecordID", "MealMark", "ID"},
+    {"USDADB", nullptr, nullptr, nullptr, nullptr, "ID"},
     // The meal day's ID column is its handheld record id: 0 on insert, left alone afterwards.
-    {"DailyMealsDB", nullptr, "Attribute", "ID", nullptr},
-    {"MealExtDB", nullptr, "Attribute", "HHRecordID", nullptr},
-    {"MealPortionsDB", nullptr, "Attribute", "HHRecordID", nullptr},
-    {"MeasurementDB", "ID", "Attribute", "HHRecordID", nullptr},
-    {"MeasExtDB", nullptr, "Attribute", "HHRecordID", nullptr},
-    {"MeasBitmapDB", nullptr, "Attribute", "HHRecordID", nullptr},
-    {"IrrMeasDB", "ID", "Attribute", "HHRecordID", nullptr},
-    {"SleepDB", "ID", "Attribute", "HHRecordID", nullptr},
-    {"tips", nullptr, nullptr, nullptr, nullptr},
+    {"DailyMealsDB", nullptr, "Attribute", "ID", nullptr, "UserID,category,day"},
+    {"MealExtDB", nullptr, "Attribute", "HHRecordID", nullptr, "id"},
+    {"MealPortionsDB", nullptr, "Attribute", "HHRecordID", nullptr, "id"},
+    {"MeasurementDB", "ID", "Attribute", "HHRecordID", nullptr, "ID"},
+    {"MeasExtDB", nullptr, "Attribute", "HHRecordID", nullptr, "MeasurementID"},
+    {"MeasBitmapDB", nullptr, "Attribute", "HHRecordID", nullptr, "id,type"},
+    {"IrrMeasDB", "ID", "Attribute", "HHRecordID", nullptr, "ID"},
+    {"SleepDB", "ID", "Attribute", "HHRecordID", nullptr, "ID"},
+    {"tips", nullptr, nullptr, nullptr, nullptr, "tipid"},
 };
 } // namespace
 
 const QList<TableInfo>& Tables() {
     return g_tables;
+}
+
+QStringList KeyColumns(const TableInfo& table) {
+    return table.keyColumns ? QString(table.keyColumns).split(',') : QStringList();
 }
 
 const TableInfo* FindTable(const QString& name) {

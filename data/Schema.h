@@ -18,7 +18,15 @@ struct TableInfo {
     const char* handheldIdColumn;
     // A 16-bit mark written 1 on insert and never updated; null where the table has none.
     const char* markColumn;
+    // The columns that say which record a row is ("ID"; "UserID,category,day" for the daily rows), comma
+    // separated. An update names them with the values the page was shown, beside the rowid: SQLite hands a
+    // freed rowid to the next insert, so after the conduit deleted and inserted, a rowid alone can name
+    // another record. Null for tables whose rows no page edits by key.
+    const char* keyColumns = nullptr;
 };
+
+// The key columns of a table, in order; empty when it has none.
+QStringList KeyColumns(const TableInfo& table);
 
 // The table of that name (case ignored), or null.
 const TableInfo* FindTable(const QString& name);

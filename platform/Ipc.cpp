@@ -1,25 +1,74 @@
 #include "Ipc.h"
 
+#include <QDir>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QStringList>
 #include <QTimer>
 
+#include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace Ipc {
 
+namespace {
+
+// A folder only this user can enter: owned by us, a real folder (no link), no rights for anyone else.
+bool IsPrivateFolder(const QString& path) {
+    struct stat info {};
+    return lstat(QFile::encodeName(path).constData(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == getuid() &&
+           (info.st_mode & 077) == 0;
+}
+
+// The user's own cache folder holds the fallback, so nobody else can create it first.
+QString FallbackFolder() {
+    QString cache = qEnvironmentVariable("XDG_CACHE_HOME");
+    if (cache.isEmpty() || !QDir::isAbsolutePath(cache))
+        cache = QDir::homePath() + "/.cache";
+    const QString folder = cache + "/Korvel";
+    QDir().mkpath(folder);
+    chmod(QFile::encodeName(folder).constData(), 0700);
+    return folder;
+}
+
+bool PeerIsThisUser(qintptr descriptor) {
+    struct ucred peer {};
+    socklen_t size = sizeof peer;
+    return descriptor >= 0 && getsockopt(int(descriptor), SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0 &&
+           peer.uid == getuid();
+}
+
+} // namespace
+
+QString SocketFolder() {
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (QDir::isAbsolutePath(runtime) && IsPrivateFolder(runtime))
+        return QDir::cleanPath(runtime);
+    const QString fallback = FallbackFolder();
+    return IsPrivateFolder(fallback) ? fallback : QString();
+}
+
 QString ServerName() {
-    const QByteArray overridden = qgetenv("KORVEL_IPC_NAME");
-    if (!overridden.isEmpty())
-        return QString::fromLocal8Bit(overridden);
-    return QString("ClsLumora-%1").arg(getuid());
+    const QString overridden = qEnvironmentVariable("KORVEL_IPC_NAME");
+    if (QDir::isAbsolutePath(overridden))
+        return overridden;
+    const QString folder = SocketFolder();
+    if (folder.isEmpty())
+        return {};
+    return folder + "/" + (overridden.isEmpty() ? QString("ClsLumora") : overridden);
 }
 
 std::optional<QString> Send(const QString& request, int timeoutMs) {
+    const QString name = ServerName();
+    if (name.isEmpty())
+        return std::nullopt;
     QLocalSocket socket;
-    socket.connectToServer(ServerName());
+    socket.connectToServer(name);
     if (!socket.waitForConnected(timeoutMs))
+        return std::nullopt;
+    // Only our own instance is asked: an answer from another user's socket is no answer.
+    if (!PeerIsThisUser(socket.socketDescriptor()))
         return std::nullopt;
     socket.write(request.toUtf8() + '\n');
     if (!socket.waitForBytesWritten(timeoutMs))
@@ -32,9 +81,17 @@ std::optional<QString> Send(const QString& request, int timeoutMs) {
 }
 
 Server::Server(QObject* parent) : QObject(parent), m_server(new QLocalServer(this)) {
+    m_server->setSocketOptions(QLocalServer::UserAccessOption);
     connect(m_server, &QLocalServer::newConnection, this, [this] {
-        while (QLocalSocket* socket = m_server->nextPendingConnection())
-            Serve(socket);
+        while (QLocalSocket* socket = m_server->nextPendingConnection()) {
+            if (PeerIsThisUser(socket->socketDescriptor())) {
+                Serve(socket);
+            } else {
+                // Another user's process gets no answer and no action.
+                socket->abort();
+                socket->deleteLater();
+            }
+        }
     });
 }
 
@@ -44,9 +101,12 @@ bool Server::Listen() {
     // Listening alone cannot tell: a new socket may silently take the name over. Ask first.
     if (Send("message 48836 0", 1000))
         return false;
-    // Nobody answers: a socket file left behind by a run that crashed is taken over.
-    QLocalServer::removeServer(ServerName());
-    return m_server->listen(ServerName());
+    const QString name = ServerName();
+    if (name.isEmpty())
+        return false;
+    // Nobody of ours answers: a socket file left behind by a run that crashed is taken over.
+    QLocalServer::removeServer(name);
+    return m_server->listen(name);
 }
 
 void Server::Serve(QLocalSocket* socket) {

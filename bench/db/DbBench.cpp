@@ -74,7 +74,7 @@ int main(int argc, char** argv) {
     sheet.Open("DailyUpperBodyDB", " where UserID = 1 and category = 0 order by day");
     sheet.FetchRow(10);
     const qint64 rowId = sheet.CurrentRowId();
-    Print("keyed update by rowid (one column, attribute rule)", n, MedianMicroseconds(n, [&](int i) {
+    Print("keyed update: rowid + key (one column, attribute rule)", n, MedianMicroseconds(n, [&](int i) {
               CRecordValues values;
               values.Set("Note", QString("note %1").arg(i));
               sheet.UpdateRecord(rowId, values);

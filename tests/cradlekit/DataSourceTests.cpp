@@ -43,6 +43,7 @@ struct NameCase {
     const char* label;
     const char* name;
     bool inRegistry;
+    const char* stored; // UserName holds 20 characters: a longer handheld name is stored cut
 };
 
 void PrintTo(const NameCase& c, std::ostream* os) {
@@ -63,14 +64,17 @@ TEST_P(Test1DefaultUser, RegistersTheDataSourceAndAddsOneDefaultUser) {
     EXPECT_EQ(Test1(nullptr, nullptr, machine.SetupFolderText()), 1);
 
     EXPECT_EQ(DataSource::RegisteredDatabase(DataSource::MainName), machine.SetupFolder() + "/LumoraDB.mdb");
-    ExpectOnlyDefaultUser(machine.Database(), GetParam().name);
+    ExpectOnlyDefaultUser(machine.Database(), GetParam().stored);
 }
 
-INSTANTIATE_TEST_SUITE_P(Names, Test1DefaultUser,
-                         ::testing::Values(NameCase{"Plain", "Pat", true}, NameCase{"Apostrophe", "O'Brien", true},
-                                           NameCase{"Quotes", "x', 0, 0); DROP TABLE UserDB; --", true},
-                                           NameCase{"NoRegistryValue", "", false}),
-                         [](const auto& info) { return std::string(info.param.label); });
+INSTANTIATE_TEST_SUITE_P(
+    Names, Test1DefaultUser,
+    ::testing::Values(NameCase{"Plain", "Pat", true, "Pat"}, NameCase{"Apostrophe", "O'Brien", true, "O'Brien"},
+                      NameCase{"Quotes", "x', 0, 0); DROP TABLE UserDB; --", true, "x', 0, 0); DROP TABL"},
+                      NameCase{"LongerThanTheColumn", "Christopher Montgomery-Fitzwilliam Junior", true,
+                               "Christopher Montgome"},
+                      NameCase{"NoRegistryValue", "", false, ""}),
+    [](const auto& info) { return std::string(info.param.label); });
 
 TEST(Test1, DatabaseWithAUserAlreadyKeepsIt) {
     SuiteMachine machine;

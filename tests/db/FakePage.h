@@ -54,8 +54,16 @@ public:
         if (m_values.contains(name.toLower()))
             m_values[name.toLower()] = text;
     }
-    std::optional<QString> GetAttribute(const QString&, const QString&) override { return std::nullopt; }
-    void SetAttribute(const QString&, const QString&, const QString&) override {}
+    // Attributes exist once something set them, as on a page whose elements carry them.
+    std::optional<QString> GetAttribute(const QString& name, const QString& attribute) override {
+        const QString key = name.toLower() + '\n' + attribute.toLower();
+        if (m_attributes.contains(key))
+            return m_attributes.value(key);
+        return std::nullopt;
+    }
+    void SetAttribute(const QString& name, const QString& attribute, const QString& text) override {
+        m_attributes[name.toLower() + '\n' + attribute.toLower()] = text;
+    }
     void SetCaption(const QString&, const QString&) override {}
     std::optional<QString> GetCaption(const QString&) override { return std::nullopt; }
     void SetInnerHtml(const QString&, const QString&) override {}
@@ -93,6 +101,7 @@ private:
     QMap<QString, QList<Option>> m_selects;
     QMap<QString, QString> m_values;
     QMap<QString, bool> m_disabled;
+    QMap<QString, QString> m_attributes;
 };
 
 // Records every box; answers OK / Yes. Tests check what was shown.

@@ -202,8 +202,18 @@ TEST_F(PageTableTest, DaySelectFollowsMonthAndLeapYears) {
         const char* month;
         const char* year;
         int days;
-    } cases[] = {{"2", "1900", 28}, {"2", "2000", 29},  {"2", "2024", 29}, {"2", "2023", 28},
-                 {"4", "2023", 30}, {"12", "2023", 31}, {"x", "2023", 31}, {"13", "2023", 31}};
+    } cases[] = {{"2", "1900", 28},
+                 {"2", "2000", 29},
+                 {"2", "2024", 29},
+                 {"2", "2023", 28},
+                 {"4", "2023", 30},
+                 {"12", "2023", 31},
+                 {"x", "2023", 31},
+                 {"13", "2023", 31},
+                 // Read as the program reads every page number: up to the first other character.
+                 {"2x", "2024", 29},
+                 {" 2", "2024x", 29},
+                 {"+4", "2023", 30}};
     for (const auto& c : cases) {
         page.SetValue("month", c.month);
         page.SetValue("year", c.year);
@@ -224,6 +234,34 @@ TEST_F(PageTableTest, DaySelectFollowsMonthAndLeapYears) {
     EXPECT_EQ(bare.Options("cday").size(), 31);
     EXPECT_EQ(cursor.ClearSelect(bare, "cday"), 31);
     EXPECT_EQ(cursor.ClearSelect(bare, "cday"), 0);
+}
+
+TEST_F(PageTableTest, DatesReadFromThePageAreRealDatesOrNone) {
+    for (const char* name : {"month", "year", "cday"})
+        page.AddInput(name);
+    const struct {
+        const char* month;
+        const char* year;
+        const char* day;
+        QDate expected;
+    } cases[] = {
+        {"2", "2024", "29", QDate(2024, 2, 29)},
+        {"3", "2000", "1", QDate(2000, 3, 1)},
+        {"2", "2023", "29", QDate()}, // a day the month lacks
+        {"3", "", "1", QDate()},      // a year the list could not show reads as nothing
+        {"13", "2024", "1", QDate()},
+        {"x", "2024", "1", QDate()},
+        {"3", "2024", "0", QDate()},
+    };
+    for (const auto& c : cases) {
+        page.SetValue("month", c.month);
+        page.SetValue("year", c.year);
+        page.SetValue("cday", c.day);
+        EXPECT_EQ(CPageTable::DateOnPage(page).value_or(QDate()), c.expected)
+            << c.month << "/" << c.day << "/" << c.year;
+    }
+    FakePage bare;
+    EXPECT_FALSE(CPageTable::DateOnPage(bare));
 }
 
 TEST_F(PageTableTest, ShowMessageUsesTheKorvelErrorBox) {

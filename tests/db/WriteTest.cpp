@@ -87,6 +87,49 @@ TEST_F(WriteTest, AnUpdateDoesNotOverwriteWhatAnotherConnectionChangedMeanwhile)
     EXPECT_EQ(Int("select ExAttribute from ExSetupDB"), 'N') << "the rule reads the stored mark, not the snapshot";
 }
 
+// The conduit deletes the shown record and inserts another, which SQLite gives the freed rowid; the save
+// that follows must not land on the newcomer.
+TEST_F(WriteTest, AnUpdateReachesOnlyTheRecordThePageShowed) {
+    const struct {
+        const char* table;
+        const char* shown;    // the record the page shows
+        const char* newcomer; // what the other side puts in its place
+        const char* column;   // a column the save changes
+        const char* check;    // the newcomer, untouched
+    } cases[] = {
+        {"ExSetupDB", "INSERT INTO ExSetupDB VALUES (8, 0, 0, 'mine', '', 0, 78, 1)",
+         "INSERT INTO ExSetupDB VALUES (1003, 1, 2, 'theirs', '', 9, 32, 1)", "ExName",
+         "select count(*) from ExSetupDB where ID = 1003 and ExName = 'theirs' and ExAttribute = 32"},
+        {"DailyUpperBodyDB",
+         "INSERT INTO DailyUpperBodyDB (day, category, Note, RecordAttr, UserID) VALUES (5, 0, 'mine', 78, 1)",
+         "INSERT INTO DailyUpperBodyDB (day, category, Note, RecordAttr, UserID) VALUES (1, 0, 'theirs', 32, 1)",
+         "Note", "select count(*) from DailyUpperBodyDB where day = 1 and Note = 'theirs' and RecordAttr = 32"},
+        {"UserDB", "INSERT INTO UserDB VALUES (2, 'Mine', 'g', 0, 78)",
+         "INSERT INTO UserDB VALUES (3, 'Theirs', 'g', 7, 32)", "UserName",
+         "select count(*) from UserDB where ID = 3 and UserName = 'Theirs' and Attribute = 32"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.table);
+        ASSERT_TRUE(db.Exec(c.shown));
+        ProbeTable cursor(c.table, "");
+        cursor.First({}, page);
+        ASSERT_TRUE(cursor.lastRow);
+        const qint64 shownRowId = cursor.lastRow->RowId();
+        ASSERT_TRUE(db.Exec(QString("DELETE FROM %1").arg(c.table)));
+        ASSERT_TRUE(db.Exec(c.newcomer));
+        ASSERT_EQ(db.QueryInt(QString("select rowid from %1").arg(c.table)), shownRowId) << "the rowid was not reused";
+
+        CRecordValues values;
+        values.Set(c.column, "from the desktop");
+        dialogs.boxes.clear();
+        EXPECT_FALSE(cursor.StoreRecord(values, "The record"));
+        ASSERT_EQ(dialogs.boxes.size(), 1);
+        EXPECT_TRUE(dialogs.boxes[0].text.startsWith("The record was not saved.")) << qPrintable(dialogs.boxes[0].text);
+        EXPECT_EQ(Int(c.check), 1);
+        EXPECT_EQ(Int(QString("select count(*) from %1").arg(c.table)), 1);
+    }
+}
+
 TEST_F(WriteTest, FailingWritesAreReportedNotSwallowed) {
     ASSERT_TRUE(db.Exec("INSERT INTO UserDB (ID, UserName, Attribute) VALUES (2, 'Bea', 32)"));
     ProbeTable cursor("UserDB", "");
@@ -268,4 +311,22 @@ TEST_F(WriteTest, DefaultUserIsUserOneWithTheMottoAndTakesAnyName) {
     EXPECT_FALSE(InsertDefaultUser(cursor.Connection(), DefaultUser::Name, &error));
     EXPECT_FALSE(error.isEmpty());
     EXPECT_EQ(Int("select count(*) from UserDB"), 1);
+}
+
+TEST_F(WriteTest, ADefaultUserNameLongerThanTheColumnIsStoredCutToTwentyCharacters) {
+    const struct {
+        QString given;
+        QString stored;
+    } cases[] = {
+        {"Maximilian Alexander von Hohenberg-Stein!", "Maximilian Alexander"},
+        {"Twenty characters ok", "Twenty characters ok"},
+        // A character outside the basic plane is never cut in half.
+        {QString(19, 'a') + QString::fromUtf8("\U0001F3C3") + "b", QString(19, 'a')},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(db.Exec("DELETE FROM UserDB"));
+        ProbeTable cursor("UserDB", "");
+        ASSERT_TRUE(InsertDefaultUser(cursor.Connection(), c.given));
+        EXPECT_EQ(db.QueryText("select UserName from UserDB where ID = 1"), c.stored);
+    }
 }

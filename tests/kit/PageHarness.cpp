@@ -5,11 +5,14 @@
 #include "Registry.h"
 #include "StartPage.h"
 
+#include <QClipboard>
 #include <QCoreApplication>
 #include <QDir>
 #include <QEventLoop>
+#include <QGuiApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QTest>
 #include <QTimer>
 #include <QWebEnginePage>
 #include <QWebEngineView>
@@ -113,6 +116,43 @@ void PageHarness::Change(const QString& name, const QString& value) {
     })(%1))")
              .arg(Literal({name, value})));
     WaitIdle();
+}
+
+namespace {
+
+QString FieldText(PageHarness& h, const QString& id) {
+    return h.Eval(QString("(document.getElementById('%1') || {}).value").arg(id)).toString();
+}
+
+// Focuses and selects the field so that what comes next replaces its text; false when it cannot take focus.
+bool FocusField(PageHarness& h, const QString& id) {
+    h.Frame().activateWindow();
+    const QString script = QString("(function(){var f=document.getElementById('%1');if(!f)return false;f.focus();"
+                                   "f.select();return document.activeElement===f;})()")
+                               .arg(id);
+    return QTest::qWaitFor([&] { return h.Eval(script).toBool(); }, 5000);
+}
+
+// Keys reach the page's process on their own way: waits until the field holds the text.
+bool WaitForField(PageHarness& h, const QString& id, const QString& text) {
+    return QTest::qWaitFor([&] { return FieldText(h, id) == text; }, 5000) && h.WaitIdle();
+}
+
+} // namespace
+
+bool PageHarness::Type(const QString& id, const QString& text) {
+    if (!FocusField(*this, id))
+        return false;
+    QTest::keyClicks(View().WebView()->focusProxy(), text);
+    return WaitForField(*this, id, text);
+}
+
+bool PageHarness::Paste(const QString& id, const QString& text) {
+    if (!FocusField(*this, id))
+        return false;
+    QGuiApplication::clipboard()->setText(text);
+    QTest::keyClick(View().WebView()->focusProxy(), Qt::Key_V, Qt::ControlModifier);
+    return WaitForField(*this, id, text);
 }
 
 void PageHarness::Click(const QString& name) {

@@ -48,6 +48,11 @@ public:
     // As a user would: set a field or choose an option and fire its change; click an element.
     void Change(const QString& name, const QString& value);
     void Click(const QString& name);
+    // At the keyboard, as a person would: focuses the field (by id), selects what it holds and types the
+    // text over it key by key, or pastes it from the clipboard with Ctrl+V. The field's own limits apply
+    // as they would to a person. True once the field holds exactly that text (false when it cut it).
+    bool Type(const QString& id, const QString& text);
+    bool Paste(const QString& id, const QString& text);
     // Runs a script in the page's own world and answers its value (after the queue is idle).
     QVariant Eval(const QString& script);
 

@@ -133,4 +133,48 @@ TEST_F(ExerciseSetup, AnEmptyGroupAndMuscleStaysReadyForANewExercise) {
     EXPECT_EQ(Listed(), QStringList{"Hanging Leg Raise"});
 }
 
+TEST_F(ExerciseSetup, ANamePastedTooLongIsRefusedNotCut) {
+    h.Click("Add");
+    ASSERT_TRUE(h.Paste("pfcombotxt_text", QString(101, 'p'))) << "the field cut what was pasted";
+    h.dialogs.Answer(Answer::Ok);
+    h.Click("Save");
+    EXPECT_EQ(h.dialogs.Texts(), QStringList{"Exercise Name Too Large - [Max 100 chrs]"});
+    EXPECT_EQ(db.QueryInt("select count(*) from ExSetupDB where ExName like 'ppp%'"), 0);
+}
+
+TEST_F(ExerciseSetup, YesOnChoosingAnotherExerciseStoresTheTypedName) {
+    const QStringList listed = Listed();
+    ASSERT_GE(listed.size(), 2);
+    const qint64 firstId = db.QueryInt("select ID from ExSetupDB where ExName = ?", {listed[0]}).value_or(-1);
+    const qint64 secondId = db.QueryInt("select ID from ExSetupDB where ExName = ?", {listed[1]}).value_or(-1);
+    ASSERT_TRUE(h.Type("pfcombotxt_text", "Incline Press, renamed"));
+    h.dialogs.Answer(Answer::Yes);
+    h.Change("AllUserCtrl", QString::number(secondId));
+    EXPECT_EQ(h.dialogs.Texts(), QStringList{"Do you want to Save Changes?"});
+    EXPECT_EQ(db.QueryText("select ExName from ExSetupDB where ID = ?", {firstId}), "Incline Press, renamed");
+    EXPECT_EQ(Name(), listed[1]);
+}
+
+// While the save question is open the handheld's side deletes the shown exercise and inserts another,
+// which takes the freed rowid; then its refresh message arrives.
+TEST_F(ExerciseSetup, ASaveNeverLandsOnAnotherExercise) {
+    AddExercise("Cable Crossover", "squeeze");
+    const qint64 id = db.QueryInt("select ID from ExSetupDB where ExName = 'Cable Crossover'").value_or(-1);
+    const qint64 rowId = db.QueryInt("select rowid from ExSetupDB where ID = ?", {id}).value_or(-1);
+    ASSERT_EQ(rowId, db.QueryInt("select max(rowid) from ExSetupDB"));
+    h.Change("ExHelp", "squeeze at the bottom");
+    ASSERT_TRUE(db.Exec("delete from ExSetupDB where ID = ?", {id}));
+    ASSERT_TRUE(db.Exec("insert into ExSetupDB values (1003, 1, 2, 'Seated Calf Raise', 'theirs', 9, 32, 1)"));
+    ASSERT_EQ(db.QueryInt("select rowid from ExSetupDB where ID = 1003"), rowId);
+    h.dialogs.Answer(Answer::Yes);
+    h.dialogs.Answer(Answer::Ok);
+    ASSERT_TRUE(h.Open("START.HTM"));
+    ASSERT_EQ(h.dialogs.Texts().size(), 2u) << h.dialogs.Texts().join('|').toStdString();
+    EXPECT_EQ(h.dialogs.Texts()[0], "Do you want to Save Changes");
+    EXPECT_TRUE(h.dialogs.Texts()[1].startsWith("The exercise was not saved.")) << h.dialogs.Texts()[1].toStdString();
+    EXPECT_EQ(db.QueryInt("select count(*) from ExSetupDB where ID = 1003 and ExGroup = 1 and ExMuscle = 2 and "
+                          "ExName = 'Seated Calf Raise' and ExHelp = 'theirs' and ExAttribute = 32"),
+              1);
+}
+
 } // namespace

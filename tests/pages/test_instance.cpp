@@ -10,6 +10,19 @@
 #include <QThread>
 #include <gtest/gtest.h>
 
+#include "Ipc.h"
+
+#include <cerrno>
+#include <cstring>
+#include <functional>
+#include <poll.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 namespace {
 
 TEST(CommandLine, ShellMinIsAFlagInAnyCaseWithSlashOrDash) {
@@ -34,12 +47,12 @@ TEST(CommandLine, ShellMinIsAFlagInAnyCaseWithSlashOrDash) {
 class Instances : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(QDir().mkpath(dir.path() + "/home/res"));
-        QFile database(dir.path() + "/home/res/LumoraDB.mdb");
-        ASSERT_TRUE(database.open(QIODevice::WriteOnly)); // an empty file is an empty database
-        database.close();
+        ASSERT_TRUE(QDir().mkpath(dir.path() + "/home")); // a new home: seeded at the first start
         env = QProcessEnvironment::systemEnvironment();
         env.insert("KORVEL_IPC_NAME", "korvel-instance-test-" + QString::number(QCoreApplication::applicationPid()));
+        // The socket's folder is the private one under this test's own cache folder.
+        env.remove("XDG_RUNTIME_DIR");
+        env.insert("XDG_CACHE_HOME", dir.path() + "/cache");
         env.insert("ODBCINI", dir.path() + "/odbc.ini");
         env.insert("XDG_CONFIG_HOME", dir.path() + "/config");
         env.insert("XDG_DATA_HOME", dir.path() + "/data");
@@ -54,6 +67,8 @@ protected:
     void Start(QProcess& process, const QStringList& arguments) {
         process.setProcessEnvironment(env);
         process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        if (openUmask)
+            process.setChildProcessModifier([] { umask(0); });
         process.start(KORVEL_BINARY, QStringList{"--home", dir.path() + "/home"} + arguments);
         ASSERT_TRUE(process.waitForStarted());
     }
@@ -80,10 +95,45 @@ protected:
         return {};
     }
 
+    QString Socket() const { return dir.path() + "/cache/Korvel/" + env.value("KORVEL_IPC_NAME"); }
+
     QTemporaryDir dir;
     QProcessEnvironment env;
     QProcess first;
+    bool openUmask = false;
 };
+
+mode_t Mode(const QString& path) {
+    struct stat info {};
+    return lstat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_mode : 07777;
+}
+
+// Runs body in a child process as the user "nobody"; the child's exit code (or -1).
+int AsAnotherUser(const std::function<int()>& body) {
+    const pid_t child = fork();
+    if (child == 0) {
+        if (setgid(65534) != 0 || setuid(65534) != 0)
+            _exit(100);
+        _exit(body());
+    }
+    int status = 0;
+    pid_t waited = -1;
+    do
+        waited = child > 0 ? waitpid(child, &status, 0) : -1;
+    while (waited < 0 && errno == EINTR);
+    return waited == child && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// Only system calls here: it runs in a forked child of a process with threads.
+int ConnectTo(const char* path) {
+    const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strncpy(address.sun_path, path, sizeof address.sun_path - 1);
+    if (fd < 0 || connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0)
+        return -1;
+    return fd;
+}
 
 TEST_F(Instances, ASecondStartBringsTheFirstToTheFrontAndEnds) {
     Start(first, {"-ShellMin"});
@@ -107,6 +157,110 @@ TEST_F(Instances, MessagesAndTheExitCommandReachTheRunningInstance) {
     ASSERT_TRUE(first.waitForFinished(30000));
     EXPECT_EQ(first.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(first.exitCode(), 0);
+}
+
+TEST_F(Instances, ADamagedDatabaseStopsTheStartAndIsNotWritten) {
+    ASSERT_TRUE(QDir().mkpath(dir.path() + "/home/res"));
+    const QString file = dir.path() + "/home/res/LumoraDB.mdb";
+    QByteArray bytes(64 * 1024, '\0');
+    for (int i = 0; i < bytes.size(); ++i)
+        bytes[i] = char((i * 7919 + 13) % 251);
+    QFile damaged(file);
+    ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
+    damaged.write(bytes);
+    damaged.close();
+
+    Start(first, {});
+    // It says so in a box and goes no further: no instance ever answers.
+    QThread::sleep(5);
+    EXPECT_EQ(Ask({"--state"}), "");
+    ASSERT_TRUE(damaged.open(QIODevice::ReadOnly));
+    EXPECT_EQ(damaged.readAll(), bytes);
+    EXPECT_FALSE(QFile::exists(file + "-wal"));
+}
+
+TEST_F(Instances, TheSocketIsTheUsersAloneEvenUnderAnOpenUmask) {
+    openUmask = true;
+    Start(first, {"-ShellMin"});
+    ASSERT_EQ(WaitForState(), "hidden");
+    EXPECT_EQ(Mode(dir.path() + "/cache/Korvel") & 0777, 0700u);
+    const mode_t socket = Mode(Socket());
+    EXPECT_TRUE(S_ISSOCK(socket)) << Socket().toStdString();
+    EXPECT_EQ(socket & 077, 0u) << std::oct << socket;
+}
+
+// Even where another user can reach the socket (here its folder and file are opened on purpose), only a
+// peer of the same user id is answered and obeyed.
+TEST_F(Instances, AnotherUsersRequestGetsNoAnswerAndNoAction) {
+    if (getuid() != 0)
+        GTEST_SKIP() << "needs root to act as another user";
+    Start(first, {"-ShellMin"});
+    ASSERT_EQ(WaitForState(), "hidden");
+    ASSERT_EQ(chmod(QFile::encodeName(dir.path()).constData(), 0711), 0);
+    ASSERT_EQ(chmod(QFile::encodeName(dir.path() + "/cache").constData(), 0711), 0);
+    ASSERT_EQ(chmod(QFile::encodeName(dir.path() + "/cache/Korvel").constData(), 0711), 0);
+    ASSERT_EQ(chmod(QFile::encodeName(Socket()).constData(), 0777), 0);
+    const QByteArray path = QFile::encodeName(Socket());
+    const int outcome = AsAnotherUser([&] {
+        const int fd = ConnectTo(path.constData());
+        if (fd < 0)
+            return 2;
+        // The instance may have closed the connection already: a refused write is no answer either.
+        const char request[] = "command 32772\n";
+        if (send(fd, request, sizeof request - 1, MSG_NOSIGNAL) != ssize_t(sizeof request - 1))
+            return errno == EPIPE || errno == ECONNRESET ? 0 : 3;
+        pollfd wait{fd, POLLIN, 0};
+        char answer[64];
+        const bool answered = poll(&wait, 1, 3000) > 0 && read(fd, answer, sizeof answer) > 0;
+        return answered ? 1 : 0;
+    });
+    EXPECT_EQ(outcome, 0) << "2: could not connect, 1: answered";
+    QThread::sleep(1);
+    EXPECT_EQ(first.state(), QProcess::Running);
+    EXPECT_EQ(Ask({"--state"}), "hidden");
+}
+
+// Another user's process that owns the name first neither answers for Korvel nor keeps it from starting.
+TEST(InstanceSocket, AnAnswerFromAnotherUsersSocketIsNotTrusted) {
+    if (getuid() != 0)
+        GTEST_SKIP() << "needs root to act as another user";
+    QTemporaryDir dir;
+    ASSERT_EQ(chmod(QFile::encodeName(dir.path()).constData(), 0777), 0);
+    const QString path = dir.path() + "/ClsLumora";
+    const QByteArray rawPath = QFile::encodeName(path);
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    const pid_t squatter = fork();
+    if (squatter == 0) {
+        // Answers every request as Korvel would, for ten seconds at most.
+        if (setgid(65534) != 0 || setuid(65534) != 0)
+            _exit(100);
+        const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::strncpy(address.sun_path, rawPath.constData(), sizeof address.sun_path - 1);
+        if (bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || listen(fd, 4) != 0)
+            _exit(101);
+        chmod(address.sun_path, 0777);
+        (void)!write(ready[1], "r", 1);
+        alarm(10);
+        for (;;) {
+            const int client = accept(fd, nullptr, nullptr);
+            char request[64];
+            (void)!read(client, request, sizeof request);
+            (void)!write(client, "48836\n", 6);
+        }
+    }
+    char byte = 0;
+    ASSERT_EQ(read(ready[0], &byte, 1), 1);
+
+    qputenv("KORVEL_IPC_NAME", QFile::encodeName(path));
+    EXPECT_EQ(Ipc::Send("message 48836 0", 2000), std::nullopt);
+    Ipc::Server server;
+    EXPECT_TRUE(server.Listen()) << "the other user's socket kept Korvel from starting";
+    qunsetenv("KORVEL_IPC_NAME");
+    kill(squatter, SIGKILL);
+    waitpid(squatter, nullptr, 0);
 }
 
 } // namespace

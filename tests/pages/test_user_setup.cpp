@@ -166,4 +166,68 @@ TEST_F(UserSetup, ChoosingAnotherUserWithUnsavedChangesSavesTheLeftOne) {
     EXPECT_EQ(ProcessState::CurrentUserId(), 2);
 }
 
+TEST_F(UserSetup, ANameTypedTooLongIsRefusedNotCut) {
+    const QString typed = "Alexandra Whitmore-J"; // 20 characters: accepted
+    ASSERT_TRUE(h.Type("pfcombotxt_text", typed + "o")) << "the field cut what was typed: " << Name().toStdString();
+    h.dialogs.Answer(Answer::Ok);
+    h.Click("Save");
+    EXPECT_EQ(Boxes(), QStringList{"User Name Too Large - [Max 20 chrs]"});
+    EXPECT_EQ(db.QueryText("select UserName from UserDB where ID = 1"), "Default User");
+
+    ASSERT_TRUE(h.Type("pfcombotxt_text", typed));
+    h.Click("Save");
+    EXPECT_EQ(Boxes().size(), 1);
+    EXPECT_EQ(db.QueryText("select UserName from UserDB where ID = 1"), typed);
+}
+
+TEST_F(UserSetup, YesOnChoosingAnotherUserStoresTheTypedNameToo) {
+    AddUser("Alice");
+    AddUser("Bob");
+    h.Change("AllUserCtrl", "2");
+    ASSERT_EQ(Name(), "Alice");
+    ASSERT_TRUE(h.Type("pfcombotxt_text", "Alicia"));
+    h.Change("user_goal", "Row 2000 m");
+    h.dialogs.Answer(Answer::Yes);
+    h.Change("AllUserCtrl", "4");
+    EXPECT_EQ(Boxes(), QStringList{"Do you want to Save Changes?"});
+    EXPECT_EQ(db.QueryText("select UserName from UserDB where ID = 2"), "Alicia");
+    EXPECT_EQ(db.QueryText("select Goal from UserDB where ID = 2"), "Row 2000 m");
+    EXPECT_EQ(Name(), "Bob");
+
+    // A refused save keeps the left user and what was typed, so nothing is lost.
+    h.Change("AllUserCtrl", "2");
+    ASSERT_TRUE(h.Type("pfcombotxt_text", "Bob"));
+    h.dialogs.Answer(Answer::Yes);
+    h.dialogs.Answer(Answer::Ok);
+    h.Change("AllUserCtrl", "1");
+    EXPECT_EQ(Boxes().mid(1), QStringList({"Do you want to Save Changes?",
+                                           "User name already present.\nPlease enter other name and try again."}));
+    EXPECT_EQ(Name(), "Bob");
+    EXPECT_EQ(h.Value("AllUserCtrl"), "2");
+    EXPECT_EQ(h.Value("save_move"), "1");
+    EXPECT_EQ(db.QueryText("select UserName from UserDB where ID = 2"), "Alicia");
+}
+
+// The handheld may store any birth date; the page's year list runs from 1904 to 2015.
+TEST_F(UserSetup, AStoredBirthDateOutsideTheYearListSurvivesASave) {
+    ASSERT_TRUE(db.Exec("insert into UserMoreInfoDB values (1, '2020-05-17', 2, 7, 32)"));
+    ASSERT_TRUE(h.Open("USER_SETUP.HTM"));
+    EXPECT_EQ(QStringList({*h.Value("month"), *h.Value("cday"), *h.Value("year")}), QStringList({"5", "17", "2020"}));
+    h.Change("user_goal", "Keep going");
+    h.Click("Save");
+    EXPECT_TRUE(Boxes().isEmpty()) << Boxes().join('|').toStdString();
+    EXPECT_EQ(db.QueryText("select BirthDate from UserMoreInfoDB where UserID = 1"), "2020-05-17");
+    EXPECT_EQ(db.QueryText("select Goal from UserDB where ID = 1"), "Keep going");
+
+    // A date the page cannot give is refused, and neither table is written.
+    h.Eval("document.getElementsByName('year')[0].selectedIndex = -1");
+    h.Change("user_goal", "Lost?");
+    h.dialogs.Answer(Answer::Ok);
+    h.Click("Save");
+    ASSERT_EQ(Boxes().size(), 1);
+    EXPECT_TRUE(Boxes()[0].startsWith("The date on the page could not be read")) << Boxes()[0].toStdString();
+    EXPECT_EQ(db.QueryText("select BirthDate from UserMoreInfoDB where UserID = 1"), "2020-05-17");
+    EXPECT_EQ(db.QueryText("select Goal from UserDB where ID = 1"), "Keep going");
+}
+
 } // namespace

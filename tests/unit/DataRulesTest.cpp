@@ -1,19 +1,8 @@
-#include "AttributeRules.h"
 #include "Row.h"
 #include "Schema.h"
 #include "SeedBuilder.h"
 
 #include <gtest/gtest.h>
-
-TEST(AttributeRulesTest, NewRowsStayNewEverythingElseBecomesUpdated) {
-    EXPECT_EQ(AttributeRules::OnInsert(), 'N');
-    const struct {
-        int current;
-        int expected;
-    } cases[] = {{'N', 'N'}, {'U', 'U'}, {' ', 'U'}, {0, 'U'}, {'n', 'U'}};
-    for (const auto& c : cases)
-        EXPECT_EQ(AttributeRules::OnUpdate(c.current), c.expected) << c.current;
-}
 
 TEST(SchemaRulesTest, AttributeResetStatementsAsANewCycleIssuesThem) {
     const struct {

@@ -71,7 +71,8 @@ TEST_F(ScriptsTest, ComboBoxIsBuiltFromItsSpanBeforeTheProgramHooksUp) {
     EXPECT_EQ(Js("document.getElementById('pfcombotxt_popup').getAttribute('name')"), "AllUserCtrl");
     EXPECT_EQ(Js("document.getElementById('pfcombotxt_popup').title"), "User name");
     EXPECT_EQ(Js("document.getElementById('pfcombotxt_text').getAttribute('name')"), "pfcombotxt");
-    EXPECT_EQ(Js("document.getElementById('pfcombotxt_text').maxLength"), "20");
+    // The field never cuts what is typed or pasted; the program's check of the length speaks instead.
+    EXPECT_EQ(Js("document.getElementById('pfcombotxt_text').maxLength"), "-1");
     EXPECT_TRUE(h.Eval("document.getElementById('pfcombotxt_text').nextElementSibling.getAttribute('name') === "
                        "'pfcombotxt'")
                     .toBool());

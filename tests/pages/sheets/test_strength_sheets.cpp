@@ -325,6 +325,28 @@ TEST_F(UpperBody, ANoteOf4095CharactersIsSavedOneOf4096IsRefused) {
     EXPECT_EQ(Val("save_move"), "1");
 }
 
+// The year list starts in 2001; the handheld may store an earlier plan date.
+TEST_F(UpperBody, AStoredDateOutsideTheYearListSurvivesASaveOfTheNote) {
+    ASSERT_TRUE(StoreUpper(1, QDate(2000, 3, 1), 0, 'N'));
+    ASSERT_TRUE(Open("DAILYEXEC1.HTM"));
+    EXPECT_EQ(QStringList({Val("month"), Val("cday"), Val("year")}), QStringList({"3", "1", "2000"}));
+    h.Change("note", "felt strong");
+    h.Click("Save");
+    EXPECT_TRUE(h.dialogs.Boxes().empty()) << h.dialogs.Texts().join('|').toStdString();
+    EXPECT_EQ(Column("DailyUpperBodyDB", "date", "day = 1 and category = 0"), "2000-03-01");
+    EXPECT_EQ(Column("DailyUpperBodyDB", "Note", "day = 1 and category = 0"), "felt strong");
+
+    // A date the page cannot give is refused and never stored as an empty one.
+    h.Eval("document.getElementsByName('year')[0].selectedIndex = -1");
+    h.Change("note", "lost?");
+    h.dialogs.Answer(Answer::Ok);
+    h.Click("Save");
+    ASSERT_EQ(h.dialogs.Boxes().size(), 1u);
+    EXPECT_TRUE(LastBox().startsWith("The date on the page could not be read")) << LastBox().toStdString();
+    EXPECT_EQ(Column("DailyUpperBodyDB", "date", "day = 1 and category = 0"), "2000-03-01");
+    EXPECT_EQ(Column("DailyUpperBodyDB", "Note", "day = 1 and category = 0"), "felt strong");
+}
+
 TEST_F(UpperBody, AHandheldRowCannotBeUnPlanned) {
     ASSERT_TRUE(StoreUpper(1, QDate(2024, 3, 4), 0, 32));
     ASSERT_TRUE(Open("DAILYEXEC1.HTM"));
