@@ -11,8 +11,12 @@ packages=(
     # run: the ODBC driver manager, its installer library and the SQLite driver
     unixodbc odbcinst libsqliteodbc sqlite3
     fonts-dejavu-core
+    # the icon rendered from its drawing, and the compressed manual page
+    librsvg2-bin gzip
     # tests and looking at the program
     xvfb xauth imagemagick poppler-utils
+    # the installation's checks: desktop entry, metainfo and manual page validators, the Debian package
+    desktop-file-utils appstream man-db dpkg-dev file
 )
 
 # The page-script tests run under Node's test runner; a machine that has no node gets Debian's.
