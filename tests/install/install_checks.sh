@@ -90,8 +90,8 @@ end_program() { # korvel
     wait "$program"
 }
 
-user_count() { # database
-    sqlite3 "$1" "SELECT COUNT(*) FROM UserDB" 2>/dev/null
+has_one_user() { # database
+    [ "$(sqlite3 "$1" "SELECT COUNT(*) FROM UserDB" 2>/dev/null)" = 1 ]
 }
 
 check_tree() {
@@ -151,23 +151,24 @@ check_desktop() {
 }
 
 check_command_line() {
-    local korvel=$prefix/$KORVEL_BINDIR/korvel
+    # A program that takes a word for something else would start and run: each call has a minute.
+    korvel() { timeout 60 "$prefix/$KORVEL_BINDIR/korvel" "$@"; }
     private_environment "$scratch"
     cd "$scratch"
     # Help and version need no display at all.
     local out
-    out=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$korvel" --help)
+    out=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM timeout 60 "$prefix/$KORVEL_BINDIR/korvel" --help)
     check "--help succeeds without a display" test $? -eq 0
     check "--help starts with the usage" grep -q '^usage: korvel' <<<"$out"
-    out=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$korvel" --version)
+    out=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM timeout 60 "$prefix/$KORVEL_BINDIR/korvel" --version)
     check "--version prints the project's version" test "$out" = "korvel $KORVEL_VERSION"
-    check "-h is --help" test "$("$korvel" -h)" = "$("$korvel" --help)"
+    check "-h is --help" test "$(QT_QPA_PLATFORM=offscreen korvel -h)" = "$(korvel --help)"
 
     # Unknown options: one line on the error output, nothing else, a non-zero exit, and no start.
     local arguments code
     for arguments in "--bogus" "-x" "--shellmin=1" "--ShellMin" "--home" "/ShellMin --nope"; do
         # shellcheck disable=SC2086 # the case's words are the arguments
-        QT_QPA_PLATFORM=offscreen "$korvel" $arguments >"$scratch/out.txt" 2>"$scratch/err.txt"
+        QT_QPA_PLATFORM=offscreen korvel $arguments >"$scratch/out.txt" 2>"$scratch/err.txt"
         code=$?
         check "korvel $arguments is refused (exit $code)" test "$code" -eq 2
         check "korvel $arguments prints nothing on its output" test ! -s "$scratch/out.txt"
@@ -187,6 +188,16 @@ rows_of_colour() { # image colour percent
 # Pixels of an image that have COLOUR.
 pixels_of_colour() { # image colour
     convert "$1" -fill black +opaque "$2" -fill white -opaque "$2" -colorspace gray -format '%[fx:int(mean*w*h+0.5)]' info:
+}
+
+# Takes a screenshot and answers whether it shows the start page: a banner in the program's blue across
+# the window, the cards' light blue headers and their white below it.
+shows_start_page() { # screenshot
+    import -window root -display "$DISPLAY" "$1" || return 1
+    local banner
+    banner=$(rows_of_colour "$1" '#336699' 50 | wc -l)
+    [ "$banner" -ge 60 ] && [ "$banner" -le 200 ] &&
+        [ "$(pixels_of_colour "$1" '#dbe6f1')" -ge 20000 ] && [ "$(pixels_of_colour "$1" white)" -ge 100000 ]
 }
 
 check_start() {
@@ -214,16 +225,16 @@ check_start() {
         cmp -s "$home/images/not.jpg" "$prefix/$KORVEL_DATADIR/korvel/template/images/not.jpg"
     check "the data source names the seeded database" grep -qx "Database *= *$home/res/LumoraDB.mdb" "$ODBCINI"
     # The start page's load creates the default user of an empty user table.
-    check "the start page made the default user" wait_until 60 test "$(user_count "$home/res/LumoraDB.mdb")" = 1
-    sleep 2 # the page paints its pictures
-    import -window root -display "$DISPLAY" "$scratch/start.png"
-
-    # The start page: a banner in the program's blue across the window, cards on the page below it.
+    check "the start page made the default user" wait_until 60 has_one_user "$home/res/LumoraDB.mdb"
+    # The page may still be painting: the screen is looked at until it shows the page, for half a minute.
+    wait_until 30 shows_start_page "$scratch/start.png"
     local banner
     banner=$(rows_of_colour "$scratch/start.png" '#336699' 50 | wc -l)
     check "the screenshot shows the start page's banner ($banner rows)" test "$banner" -ge 60 -a "$banner" -le 200
-    check "the screenshot shows the start page's cards" test "$(pixels_of_colour "$scratch/start.png" '#dbe6f1')" -ge 20000
-    check "the screenshot shows the cards' white" test "$(pixels_of_colour "$scratch/start.png" white)" -ge 100000
+    check "the screenshot shows the start page's card headers" \
+        test "$(pixels_of_colour "$scratch/start.png" '#dbe6f1')" -ge 20000
+    check "the screenshot shows the start page's white cards" \
+        test "$(pixels_of_colour "$scratch/start.png" white)" -ge 100000
 
     check "korvel --command 32772 ends it" end_program "$korvel"
 }
