@@ -13,10 +13,10 @@ packages=(
     fonts-dejavu-core
     # the icon rendered from its drawing, and the compressed manual page
     librsvg2-bin gzip
-    # tests and looking at the program
-    xvfb xauth imagemagick poppler-utils
     # the installation's checks: desktop entry, metainfo and manual page validators, the Debian package
     desktop-file-utils appstream man-db dpkg-dev file
+    # tests and looking at the program
+    xvfb xauth imagemagick poppler-utils
 )
 
 # The page-script tests run under Node's test runner; a machine that has no node gets Debian's.
