@@ -17,19 +17,61 @@
 
 CExSetupApp::CommandLine CExSetupApp::Parse(const QStringList& arguments) {
     CommandLine line;
+    const auto refuse = [&line](const QString& sentence) {
+        if (line.error.isEmpty())
+            line.error = sentence;
+    };
     for (int i = 1; i < arguments.size(); ++i) {
         const QString& argument = arguments[i];
-        if (argument == "--home" && i + 1 < arguments.size()) {
-            line.home = arguments[++i];
+        // What follows belongs to the browser engine, which reads it from the same command line.
+        if (argument == "--webEngineArgs")
+            break;
+        if (argument == "--home") {
+            if (i + 1 < arguments.size())
+                line.home = arguments[++i];
+            else
+                refuse("korvel: --home needs a folder (korvel --help lists the options)");
             continue;
         }
-        const bool flag = argument.startsWith('/') || argument.startsWith('-');
-        if (flag && argument.mid(1).compare("ShellMin", Qt::CaseInsensitive) == 0)
+        if (argument == "--help" || argument == "-h")
+            line.help = true;
+        else if (argument == "--version")
+            line.version = true;
+        else if ((argument.startsWith('/') || argument.startsWith('-')) &&
+                 argument.mid(1).compare("ShellMin", Qt::CaseInsensitive) == 0)
             line.startHidden = true;
-        else if (!flag)
+        else if (argument.startsWith('-') && argument != "-")
+            // Never a file to open: a mistyped option must not start the program as if nothing was said.
+            refuse(QString("korvel: unknown option %1 (korvel --help lists the options)").arg(argument));
+        else
+            // On this platform a leading "/" starts a path, so only the word above is a flag that way.
             line.files << argument;
     }
     return line;
+}
+
+QString CExSetupApp::Usage() {
+    return "usage: korvel [--home DIR] [/ShellMin | -ShellMin]\n"
+           "       korvel --message 48836 N | --command 32772 | --state\n"
+           "       korvel --help | --version\n"
+           "\n"
+           "  --home DIR            use DIR as the home folder (database in DIR/res/LumoraDB.mdb,\n"
+           "                        photos in DIR/images); made and seeded when it has no database\n"
+           "  /ShellMin, -ShellMin  start with the window hidden, in the notification area (any letter case)\n"
+           "  --message 48836 N     send the refresh message to the running Korvel and print its answer\n"
+           "                        (0 answers 48836; 2 or 3 reload the shown page)\n"
+           "  --command 32772       ask the running Korvel to exit\n"
+           "  --state               print whether the running Korvel's window is hidden, minimized,\n"
+           "                        maximized or normal\n"
+           "  -h, --help            print this help and exit\n"
+           "  --version             print the version and exit\n"
+           "\n"
+           "Without --home, a working directory that holds res/LumoraDB.mdb is the home; otherwise the\n"
+           "per-user data folder ($XDG_DATA_HOME/Korvel, default ~/.local/share/Korvel).\n";
+}
+
+QString CExSetupApp::Version() {
+    return KORVEL_VERSION;
 }
 
 CExSetupApp::CExSetupApp(const QStringList& arguments) : m_commandLine(Parse(arguments)) {}
@@ -37,6 +79,10 @@ CExSetupApp::CExSetupApp(const QStringList& arguments) : m_commandLine(Parse(arg
 CExSetupApp::~CExSetupApp() = default;
 
 int CExSetupApp::Run() {
+    if (!m_commandLine.error.isEmpty()) {
+        std::fprintf(stderr, "%s\n", qPrintable(m_commandLine.error));
+        return 2;
+    }
     QString error;
     if (!EnterHome(m_commandLine.home, &error)) {
         QMessageBox::critical(nullptr, "Korvel", error);

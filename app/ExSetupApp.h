@@ -17,8 +17,14 @@ public:
         bool startHidden = false; // "/ShellMin" or "-ShellMin", any letter case
         QString home;             // --home DIR
         QStringList files;        // plain arguments (there are no documents to open)
+        bool help = false;        // --help or -h
+        bool version = false;     // --version
+        QString error;            // the first argument not understood, as a sentence for the terminal
     };
     static CommandLine Parse(const QStringList& arguments);
+    // What "korvel --help" prints, and the version (set in the top-level CMakeLists.txt).
+    static QString Usage();
+    static QString Version();
 
     explicit CExSetupApp(const QStringList& arguments);
     ~CExSetupApp();

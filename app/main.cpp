@@ -38,6 +38,13 @@ bool IsClientCall(int argc, char** argv) {
     return first == "--message" || first == "--command" || first == "--state";
 }
 
+QStringList Arguments(int argc, char** argv) {
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    return arguments;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -45,10 +52,25 @@ int main(int argc, char** argv) {
         QCoreApplication client(argc, argv);
         return SendToRunningInstance(QCoreApplication::arguments());
     }
+    // Help and version are answered before the window system is reached, so they work in any terminal.
+    const CExSetupApp::CommandLine line = CExSetupApp::Parse(Arguments(argc, argv));
+    if (line.help) {
+        std::fputs(qPrintable(CExSetupApp::Usage()), stdout);
+        return 0;
+    }
+    if (line.version) {
+        std::printf("korvel %s\n", qPrintable(CExSetupApp::Version()));
+        return 0;
+    }
+    // Every other argument is judged once the toolkit has taken its own (a session manager restarts a
+    // program with "-session ID", for example), by the application object.
     ResourceScheme::RegisterScheme();
     QApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication application(argc, argv);
     QApplication::setApplicationName("Korvel");
+    QApplication::setApplicationVersion(CExSetupApp::Version());
+    // Ties the window to the installed desktop entry, whose icon and name the desktop then shows.
+    QApplication::setDesktopFileName("org.korvel.Korvel");
     CExSetupApp theApp(QApplication::arguments());
     return theApp.Run();
 }

@@ -33,7 +33,8 @@ QString TemplateDir() {
     if (!fromEnvironment.isEmpty())
         return HoldsDatabase(fromEnvironment) ? QDir(fromEnvironment).absolutePath() : QString();
     const QString exe = ExecutableDir();
-    for (const QString& candidate : {exe + "/template", exe + "/../template", exe + "/../share/korvel/template"})
+    // Beside the program and one level up in the build tree; where the installation put it otherwise.
+    for (const QString& candidate : {exe + "/template", exe + "/../template", exe + "/" KORVEL_TEMPLATE_FROM_BINDIR})
         if (HoldsDatabase(candidate))
             return QDir(candidate).absolutePath();
     return {};

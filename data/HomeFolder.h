@@ -16,7 +16,8 @@ bool EnterHome(const QString& homeArg, QString* error);
 namespace HomeFolder {
 
 // The template a new home is seeded from: $KORVEL_TEMPLATE_DIR, else the "template" folder next to the
-// executable (or one level up, as in the build tree, or share/korvel/template in an installation).
+// executable (or one level up, as in the build tree), else share/korvel/template of the prefix the program is
+// installed in, found from the program's own folder.
 // Empty when none holds the database.
 QString TemplateDir();
 

@@ -11,6 +11,10 @@ packages=(
     # run: the ODBC driver manager, its installer library and the SQLite driver
     unixodbc odbcinst libsqliteodbc sqlite3
     fonts-dejavu-core
+    # the icon rendered from its drawing, and the compressed manual page
+    librsvg2-bin gzip
+    # the installation's checks: desktop entry, metainfo and manual page validators, the Debian package
+    desktop-file-utils appstream man-db dpkg-dev file
     # tests and looking at the program
     xvfb xauth imagemagick poppler-utils xdotool
     # real mouse and key events for the tests on an X display

@@ -1,6 +1,7 @@
 // cradlekit-setup: installs and removes the handheld conduit and Korvel's data source from a terminal,
 // through the same entry points a graphical setup calls.
 
+#include "Autostart.h"
 #include "Cradlekit.h"
 #include "RegistryKeys.h"
 
@@ -24,8 +25,10 @@ int Usage() {
                "install    registers the conduit from HOME/res (suite libraries, conduit, handheld file,\n"
                "           LumoraDB.mdb), installs the handheld file for the handheld user chosen in a\n"
                "           dialog, registers the LumoraDB data source and its default user, and records\n"
-               "           HOME as Korvel's install folder for uninstall\n"
-               "uninstall  ends a running Korvel, removes the data source and the conduit\n"
+               "           HOME as Korvel's install folder for uninstall; then Korvel starts hidden at\n"
+               "           login on HOME (the user's autostart entry)\n"
+               "uninstall  ends a running Korvel, removes the data source, the conduit and the\n"
+               "           autostart entry\n"
                "decode     shows the message of an error code\n"
                "test1      registers the data source for FOLDER/LumoraDB.mdb with its default user\n"
                "--unattended  shows no dialog (no handheld user is chosen)\n",
@@ -35,6 +38,12 @@ int Usage() {
 
 QString Absolute(const QString& path) {
     return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+}
+
+// The korvel installed beside this program; else the one the login session finds on its path.
+QString KorvelProgram() {
+    const QFileInfo beside(QFileInfo(QFileInfo("/proc/self/exe").canonicalFilePath()).absolutePath() + "/korvel");
+    return beside.isFile() && beside.isExecutable() ? beside.absoluteFilePath() : QString("korvel");
 }
 
 // Any non-null handle tells the library that a user sits at this setup.
@@ -71,12 +80,25 @@ int main(int argc, char** argv) {
         const QByteArray setupFolder = (home + "/res").toLocal8Bit();
         const int rc = InstallShieldInstallConduit(Window(options), nullptr, setupFolder.constData());
         std::printf("InstallShieldInstallConduit: %d\n", rc);
-        return rc == 1 ? 0 : 1;
+        if (rc != 1)
+            return 1;
+        QString error;
+        if (!Autostart::Write(KorvelProgram(), home, &error)) {
+            std::fprintf(stderr, "cradlekit-setup: %s\n", qPrintable(error));
+            return 1;
+        }
+        std::printf("Korvel starts at login: %s\n", qPrintable(Autostart::EntryPath()));
+        return 0;
     }
     if (command == "uninstall" && words.size() == 1) {
         const int rc = UninstInitialize(nullptr, nullptr, 0);
         UninstUnInitialize(nullptr, nullptr, 0);
         std::printf("UninstInitialize: %d\n", rc);
+        QString error;
+        if (!Autostart::Remove(&error)) {
+            std::fprintf(stderr, "cradlekit-setup: %s\n", qPrintable(error));
+            return 1;
+        }
         return rc == 0 ? 0 : 1;
     }
     if (command == "decode" && words.size() == 2) {

@@ -2,10 +2,13 @@
 
 #include "SuiteMachine.h"
 
+#include "Autostart.h"
 #include "DataSource.h"
 #include "Registry.h"
 #include "RegistryKeys.h"
 
+#include <QDir>
+#include <QFile>
 #include <QProcess>
 
 #include <gtest/gtest.h>
@@ -27,6 +30,20 @@ SetupRun RunSetup(const QStringList& arguments) {
             QString::fromLocal8Bit(process.readAll())};
 }
 
+QString AutostartEntry(const SuiteMachine& machine) {
+    return machine.ConfigFolder() + "/autostart/org.korvel.Korvel.desktop";
+}
+
+// desktop-file-validate's verdict on a file, with what it said.
+::testing::AssertionResult ValidDesktopEntry(const QString& path) {
+    QProcess validate;
+    validate.setProcessChannelMode(QProcess::MergedChannels);
+    validate.start(DESKTOP_FILE_VALIDATE, {path});
+    if (!validate.waitForFinished(30000) || validate.exitCode() != 0)
+        return ::testing::AssertionFailure() << validate.readAll().toStdString();
+    return ::testing::AssertionSuccess();
+}
+
 } // namespace
 
 TEST(CradlekitSetup, InstallsAndUninstalls) {
@@ -41,12 +58,79 @@ TEST(CradlekitSetup, InstallsAndUninstalls) {
     EXPECT_EQ(machine.Creator("Lumx").value("name"), machine.SetupFolder() + "/libLumoraDB.so");
     EXPECT_EQ(IniValue(machine.Database().OdbcIni(), "LumoraDB", "Database"), machine.SetupFolder() + "/LumoraDB.mdb");
     EXPECT_EQ(machine.Database().QueryInt("SELECT COUNT(*) FROM UserDB"), 1);
+    // Korvel starts hidden at login on the installed home (no korvel beside the build's setup program).
+    QFile entry(AutostartEntry(machine));
+    ASSERT_TRUE(entry.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(entry.readAll().contains(("\nExec=korvel --home " + machine.Home() + " -ShellMin\n").toUtf8()));
+    EXPECT_TRUE(ValidDesktopEntry(entry.fileName()));
 
     const SetupRun uninstall = RunSetup({"uninstall"});
     EXPECT_EQ(uninstall.exitCode, 0) << qPrintable(uninstall.output);
+    EXPECT_FALSE(QFile::exists(entry.fileName()));
     EXPECT_FALSE(machine.HasCreator("Lumx"));
     EXPECT_EQ(IniValue(machine.Database().OdbcIni(), "LumoraDB", "Driver"), std::nullopt);
     EXPECT_TRUE(machine.ManagerRunning());
+}
+
+// The reminders need no synchronisation suite, so a machine without one still gets Korvel at login.
+TEST(CradlekitSetup, InstallWithoutTheSuiteStillStartsKorvelAtLogin) {
+    SuiteMachine machine({.condMgr = SuiteMachine::CondMgr::Missing});
+    const SetupRun install = RunSetup({"install", machine.Home(), "--unattended"});
+    EXPECT_EQ(install.exitCode, 0) << qPrintable(install.output);
+    EXPECT_TRUE(QFile::exists(AutostartEntry(machine)));
+    EXPECT_FALSE(machine.HasCreator("Lumx"));
+}
+
+// Each argument quoted as the desktop entry format asks, then the value escaped as every string value is.
+TEST(Autostart, ExecValueQuotesWhatTheDesktopEntryFormatAsksFor) {
+    struct Case {
+        QStringList command;
+        QString value;
+    } cases[] = {
+        {{"korvel", "--home", "/home/ann/Korvel", "-ShellMin"}, R"(korvel --home /home/ann/Korvel -ShellMin)"},
+        {{"/opt/my apps/bin/korvel", "--home", "/home/ann/my data"},
+         R"("/opt/my apps/bin/korvel" --home "/home/ann/my data")"},
+        {{"korvel", "--home", "/h/Ann's"}, R"(korvel --home "/h/Ann's")"},
+        {{"korvel", "--home", R"(/h/50% "done" $HOME `x` back\slash)"},
+         R"(korvel --home "/h/50%% \\"done\\" \\$HOME \\`x\\` back\\\\slash")"},
+        {{"korvel", "--home", "/h/tab\there/new\nline"}, R"(korvel --home "/h/tab\there/new\nline")"},
+        {{"korvel", "--home", "/h/Åsa/日記"}, R"(korvel --home /h/Åsa/日記)"},
+        {{"korvel", "--home", ""}, R"(korvel --home "")"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Autostart::ExecValue(c.command), c.value) << qPrintable(c.command.join(' '));
+}
+
+TEST(Autostart, AnEntryForAnAwkwardHomeIsValidAndUninstallRemovesIt) {
+    SuiteMachine machine;
+    const QString home = machine.Home() + R"(/50% "Ann's" $data `x` back\slash)";
+    QString error;
+    ASSERT_TRUE(Autostart::Write("/opt/my apps/bin/korvel", home, &error)) << qPrintable(error);
+    EXPECT_EQ(Autostart::EntryPath(), AutostartEntry(machine));
+    EXPECT_TRUE(ValidDesktopEntry(AutostartEntry(machine)));
+
+    // A second install replaces the entry as a whole.
+    ASSERT_TRUE(Autostart::Write("korvel", machine.Home(), &error)) << qPrintable(error);
+    QFile entry(AutostartEntry(machine));
+    ASSERT_TRUE(entry.open(QIODevice::ReadOnly));
+    const QByteArray text = entry.readAll();
+    EXPECT_EQ(text.count("Exec="), 1);
+    EXPECT_FALSE(text.contains("my apps"));
+
+    EXPECT_TRUE(Autostart::Remove(&error));
+    EXPECT_FALSE(QFile::exists(AutostartEntry(machine)));
+    EXPECT_TRUE(Autostart::Remove(&error)) << "no entry is not a failure";
+}
+
+TEST(Autostart, AnEntryThatCannotBeWrittenIsReported) {
+    SuiteMachine machine;
+    QFile blocker(machine.ConfigFolder() + "/autostart"); // a file where the folder should be
+    ASSERT_TRUE(QDir().mkpath(machine.ConfigFolder()));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    QString error;
+    EXPECT_FALSE(Autostart::Write("korvel", machine.Home(), &error));
+    EXPECT_TRUE(error.contains(AutostartEntry(machine))) << qPrintable(error);
 }
 
 TEST(CradlekitSetup, Test1RegistersTheDataSourceForAFolder) {

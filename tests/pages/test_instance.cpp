@@ -43,6 +43,46 @@ TEST(CommandLine, ShellMinIsAFlagInAnyCaseWithSlashOrDash) {
     EXPECT_EQ(CExSetupApp::Parse({"korvel", "--home", "/tmp/x", "-ShellMin"}).home, "/tmp/x");
 }
 
+TEST(CommandLine, AnUnknownOptionIsRefusedNeverTakenAsAFile) {
+    struct Case {
+        QStringList arguments;
+        QString named; // the argument the sentence names; empty when the line is accepted
+    } cases[] = {
+        {{"korvel", "--bogus"}, "--bogus"},
+        {{"korvel", "-x", "--also-bogus"}, "-x"}, // the first one is named
+        {{"korvel", "--ShellMin"}, "--ShellMin"},
+        {{"korvel", "-ShellMinX"}, "-ShellMinX"},
+        {{"korvel", "--home"}, "--home"},      // no folder follows
+        {{"korvel", "--home", "--bogus"}, ""}, // a folder may be called anything
+        {{"korvel", "/ShellMinX"}, ""},        // a path on this platform
+        {{"korvel", "-"}, ""},
+        // The browser engine's own arguments follow this word; they are not the program's.
+        {{"korvel", "-ShellMin", "--webEngineArgs", "--remote-debugging-port=9222"}, ""},
+    };
+    for (const Case& c : cases) {
+        const CExSetupApp::CommandLine line = CExSetupApp::Parse(c.arguments);
+        const std::string call = c.arguments.join(' ').toStdString();
+        if (c.named.isEmpty()) {
+            EXPECT_TRUE(line.error.isEmpty()) << call << ": " << line.error.toStdString();
+            continue;
+        }
+        EXPECT_TRUE(line.error.startsWith("korvel: ")) << call << ": " << line.error.toStdString();
+        EXPECT_TRUE(line.error.contains(c.named)) << call << ": " << line.error.toStdString();
+        EXPECT_FALSE(line.error.contains('\n')) << call;
+        EXPECT_FALSE(line.files.contains(c.named)) << call;
+    }
+    EXPECT_TRUE(CExSetupApp::Parse({"korvel", "-ShellMin", "--webEngineArgs", "--x"}).startHidden);
+    EXPECT_EQ(CExSetupApp::Parse({"korvel", "/ShellMinX"}).files, QStringList{"/ShellMinX"});
+}
+
+TEST(CommandLine, HelpAndVersionAreAskedForByTheirWords) {
+    EXPECT_TRUE(CExSetupApp::Parse({"korvel", "--help"}).help);
+    EXPECT_TRUE(CExSetupApp::Parse({"korvel", "-h"}).help);
+    EXPECT_TRUE(CExSetupApp::Parse({"korvel", "--home", "h", "--version"}).version);
+    EXPECT_FALSE(CExSetupApp::Parse({"korvel", "--home", "--help"}).help); // the folder's name
+    EXPECT_FALSE(CExSetupApp::Parse({"korvel", "--webEngineArgs", "--help"}).help);
+}
+
 // Runs korvel processes on a home of their own and a socket name nobody else uses.
 class Instances : public ::testing::Test {
 protected:
@@ -56,6 +96,10 @@ protected:
         env.insert("ODBCINI", dir.path() + "/odbc.ini");
         env.insert("XDG_CONFIG_HOME", dir.path() + "/config");
         env.insert("XDG_DATA_HOME", dir.path() + "/data");
+        // As in a login session; without it the toolkit warns about it on the error output.
+        ASSERT_TRUE(QDir().mkpath(dir.path() + "/runtime"));
+        QFile::setPermissions(dir.path() + "/runtime", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        env.insert("XDG_RUNTIME_DIR", dir.path() + "/runtime");
     }
     void TearDown() override {
         if (first.state() != QProcess::NotRunning) {
@@ -145,6 +189,17 @@ TEST_F(Instances, ASecondStartBringsTheFirstToTheFrontAndEnds) {
     EXPECT_EQ(second.exitCode(), 0);
     EXPECT_EQ(Ask({"--state"}), "maximized");
     EXPECT_EQ(first.state(), QProcess::Running);
+}
+
+TEST_F(Instances, AnUnknownOptionEndsTheStartBeforeAnythingIsMade) {
+    QProcess refused;
+    refused.setProcessEnvironment(env);
+    refused.start(KORVEL_BINARY, {"--home", dir.path() + "/new home", "--bogus"});
+    ASSERT_TRUE(refused.waitForFinished(60000));
+    EXPECT_EQ(refused.exitCode(), 2);
+    EXPECT_EQ(QString::fromLocal8Bit(refused.readAllStandardError()),
+              "korvel: unknown option --bogus (korvel --help lists the options)\n");
+    EXPECT_FALSE(QDir(dir.path() + "/new home").exists());
 }
 
 TEST_F(Instances, MessagesAndTheExitCommandReachTheRunningInstance) {
