@@ -96,6 +96,7 @@ public:
     // The next desktop id of this table: largest ID + 1 if odd, + 2 if even, 2 for an empty table, so
     // every id made here is even and can never meet one the handheld makes.
     int NewId();
+    int NewIdOf(const QString& table);
     bool UserExists(int id);
     quint8 SmallestUserId();
 
@@ -123,6 +124,10 @@ public:
     // the mark; the attribute becomes 'U' unless the stored row is still 'N'. A rowid that matches no
     // row (the conduit deleted it) is a failure: the caller's changes were not stored.
     bool UpdateRecord(qint64 rowId, CRecordValues values);
+    // The same two writes on another table of this connection, with that table's marks (a side table
+    // written in the same transaction as the cursor's row).
+    bool InsertRecordInto(const QString& table, CRecordValues values, qint64* rowId = nullptr);
+    bool UpdateRecordIn(const QString& table, qint64 rowId, CRecordValues values);
     // Inserts in add mode, otherwise updates the row at the display position; rowId is the row written.
     // Says nothing on failure: the caller knows what was not saved.
     bool WriteShownRecord(const CRecordValues& values, qint64& rowId);

@@ -263,6 +263,37 @@ function write_UB_day_options(target) { korvel_write_options(korvel_day_list(day
 function write_aero_day_options(target) { korvel_write_options(korvel_day_list(days_of_type(2)), target); }
 function write_LB_day_options(target) { korvel_write_options(korvel_day_list(days_of_type(3)), target); }
 
+// The hour, minute, year and day-of-month lists the daily sheets' time and date selects hold:
+// "01" to "12" with the values 1 to 12, "00" to "59" with 0 to 59.
+function write_hour_options(target) {
+    var list = [];
+    for (var h = 1; h <= 12; h++)
+        list.push([(h < 10 ? '0' : '') + h, h]);
+    korvel_write_options(list, target);
+}
+function write_minute_options(target) {
+    var list = [];
+    for (var m = 0; m <= 59; m++)
+        list.push([(m < 10 ? '0' : '') + m, m]);
+    korvel_write_options(list, target);
+}
+
+// The years a daily sheet's date may take: from 2001 to ten years after this one, so that today's date and
+// the plans of a whole cycle ahead can always be shown.
+function write_year_options(target) {
+    var list = [];
+    var last = Math.max(2015, new Date().getFullYear() + 10);
+    for (var y = 2001; y <= last; y++)
+        list.push([y, y]);
+    korvel_write_options(list, target);
+}
+function write_cday_options(target) {
+    var list = [];
+    for (var d = 1; d <= 31; d++)
+        list.push([(d < 10 ? '0' : '') + d, d]);
+    korvel_write_options(list, target);
+}
+
 // The 24-hour hour of a 12-hour time: 12 AM is 0, other AM hours stay, 12 PM is 12, other PM hours
 // gain 12. `minutes` does not change the hour; get24HoursMinutes gives the minutes after midnight.
 function get24HoursTime(hours, minutes, amorpm) {
