@@ -64,8 +64,7 @@ void CDailyMealSheet::Load(const PageSource& source, PageDocument& page) {
         m_firstLoad = false;
     }
     // The page may be a fresh copy of one left earlier: its radios follow the sheet's interval.
-    page.SetValue("radioSim", QString::number(m_interval));
-    page.Click("radioSim");
+    ShowRadio(page);
     ShowKeys(page);
     OpenDay(page);
 }
@@ -169,12 +168,18 @@ void CDailyMealSheet::ChangeKind(PageDocument& page, const QString& chosen) {
 void CDailyMealSheet::SelectInterval(PageDocument& page, int interval) {
     m_interval = interval;
     ShowInterval(page);
-    page.SetValue("radioSim", QString::number(interval));
+    ShowRadio(page);
+}
+
+void CDailyMealSheet::ShowRadio(PageDocument& page) {
+    // radioSim is a push button: its value is its attribute. Its click checks the radio of that value.
+    page.SetAttribute("radioSim", "value", QString::number(m_interval));
     page.Click("radioSim");
 }
 
-void CDailyMealSheet::RadioSim(const PageSource&, PageDocument& page) {
-    m_interval = qBound(0, PageInt(page, "radioSim"), kIntervals - 1);
+void CDailyMealSheet::RadioSim(const PageSource& source, PageDocument& page) {
+    // The interval the button carried when it was clicked.
+    m_interval = qBound(0, int(CommonFunc::ToLong(source.value)), kIntervals - 1);
     ShowInterval(page);
 }
 

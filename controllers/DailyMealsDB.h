@@ -41,8 +41,8 @@ public:
         quint8 category = 0;
         QDate date;
         int water = 10;
-        std::array<int, 3> portions{};     // protein, carbohydrate, vegetable
-        std::array<int, 2> keptValues{};   // the handheld's two values, written back as found
+        std::array<int, 3> portions{};   // protein, carbohydrate, vegetable
+        std::array<int, 2> keptValues{}; // the handheld's two values, written back as found
         QString note;
         std::array<Kind, kKinds> kinds;
     };
@@ -86,6 +86,7 @@ private:
     void Revert(PageDocument& page, const QString& name);
     // Shows the interval and says so to the page's radios.
     void SelectInterval(PageDocument& page, int interval);
+    void ShowRadio(PageDocument& page);
     // Save on a Yes to a save question; true when the day was stored.
     bool SaveAnswered(PageDocument& page);
     void ReplanReminders();

@@ -32,8 +32,7 @@ QString IntervalColumn(const char* what, int kind, int interval) {
 } // namespace
 
 void CDailyMealSheet::OpenCursor() {
-    Open(kTable,
-         QString(" where category = %1 and day = %2 and UserID = %3").arg(m_category).arg(m_day).arg(m_user));
+    Open(kTable, QString(" where category = %1 and day = %2 and UserID = %3").arg(m_category).arg(m_day).arg(m_user));
 }
 
 std::optional<CDailyMealSheet::Day> CDailyMealSheet::ReadShownDay() {
@@ -70,8 +69,8 @@ CDailyMealSheet::Day CDailyMealSheet::DayFromRow(const CRow& row) {
             }
         }
     }
-    if (const std::optional<CRow> portions =
-            MealDayTables::ReadPortions(Connection(), int(CommonFunc::MealPortionsId(day.user, day.day, day.category)))) {
+    if (const std::optional<CRow> portions = MealDayTables::ReadPortions(
+            Connection(), int(CommonFunc::MealPortionsId(day.user, day.day, day.category)))) {
         for (int n = 0; n < 3; ++n)
             day.portions[n] = int(portions->Int(MealDayTables::PortionsColumn + n));
         for (int n = 0; n < 2; ++n)
