@@ -263,7 +263,6 @@ function write_UB_day_options(target) { korvel_write_options(korvel_day_list(day
 function write_aero_day_options(target) { korvel_write_options(korvel_day_list(days_of_type(2)), target); }
 function write_LB_day_options(target) { korvel_write_options(korvel_day_list(days_of_type(3)), target); }
 
-// The hour, minute, year and day-of-month lists the daily sheets' time and date selects hold:
 // "01" to "12" with the values 1 to 12, "00" to "59" with 0 to 59.
 function write_hour_options(target) {
     var list = [];
@@ -278,8 +277,8 @@ function write_minute_options(target) {
     korvel_write_options(list, target);
 }
 
-// The years a daily sheet's date may take: from 2001 to ten years after this one, so that today's date and
-// the plans of a whole cycle ahead can always be shown.
+// The years a date may take: from 2001 to ten years after this one, so that today's date and the
+// plans of a whole cycle ahead can always be shown.
 function write_year_options(target) {
     var list = [];
     var last = Math.max(2015, new Date().getFullYear() + 10);
