@@ -48,6 +48,10 @@ std::uint32_t MealListId(std::uint32_t user, std::uint32_t day, std::uint32_t ca
     return (((((user & 0xFFFFFF) << 8) | day) << 1 | (category & 0xFF)) << 1) | (kind & 0xFF);
 }
 
+std::uint32_t MealPortionsId(std::uint32_t user, std::uint32_t day, std::uint32_t category) {
+    return (((user & 0xFFFFFF) << 8) | day) << 1 | (category & 0xFF);
+}
+
 bool CopyFolderFiles(const QString& source, const QString& target, const QString& pattern) {
     if (!QDir().mkpath(target))
         return false;

@@ -33,6 +33,8 @@ int MinutesBetween(PackedTime start, PackedTime end);
 
 // The key of a day's meal list: user, day, category (plan 0, actual 1) and kind packed into one number.
 std::uint32_t MealListId(std::uint32_t user, std::uint32_t day, std::uint32_t category, std::uint32_t kind);
+// The key of a day's portion counts: user, day and category packed as the meal list key is, without the kind.
+std::uint32_t MealPortionsId(std::uint32_t user, std::uint32_t day, std::uint32_t category);
 
 // Copies every file of `source` matching `pattern` (for example "*.jpg") into `target`, which is created
 // when missing; files already there are overwritten. False when the target cannot be made or a copy failed.

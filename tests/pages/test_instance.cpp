@@ -90,8 +90,6 @@ protected:
         ASSERT_TRUE(QDir().mkpath(dir.path() + "/home")); // a new home: seeded at the first start
         env = QProcessEnvironment::systemEnvironment();
         env.insert("KORVEL_IPC_NAME", "korvel-instance-test-" + QString::number(QCoreApplication::applicationPid()));
-        // The socket's folder is the private one under this test's own cache folder.
-        env.remove("XDG_RUNTIME_DIR");
         env.insert("XDG_CACHE_HOME", dir.path() + "/cache");
         env.insert("ODBCINI", dir.path() + "/odbc.ini");
         env.insert("XDG_CONFIG_HOME", dir.path() + "/config");
@@ -236,6 +234,8 @@ TEST_F(Instances, ADamagedDatabaseStopsTheStartAndIsNotWritten) {
 
 TEST_F(Instances, TheSocketIsTheUsersAloneEvenUnderAnOpenUmask) {
     openUmask = true;
+    // Without a runtime folder the socket's folder is the private one under this test's own cache folder.
+    env.remove("XDG_RUNTIME_DIR");
     Start(first, {"-ShellMin"});
     ASSERT_EQ(WaitForState(), "hidden");
     EXPECT_EQ(Mode(dir.path() + "/cache/Korvel") & 0777, 0700u);
@@ -249,6 +249,7 @@ TEST_F(Instances, TheSocketIsTheUsersAloneEvenUnderAnOpenUmask) {
 TEST_F(Instances, AnotherUsersRequestGetsNoAnswerAndNoAction) {
     if (getuid() != 0)
         GTEST_SKIP() << "needs root to act as another user";
+    env.remove("XDG_RUNTIME_DIR");
     Start(first, {"-ShellMin"});
     ASSERT_EQ(WaitForState(), "hidden");
     ASSERT_EQ(chmod(QFile::encodeName(dir.path()).constData(), 0711), 0);
