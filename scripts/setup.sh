@@ -11,6 +11,8 @@ packages=(
     # run: the ODBC driver manager, its installer library and the SQLite driver
     unixodbc odbcinst libsqliteodbc sqlite3
     fonts-dejavu-core
+    # the TIFF and Targa loaders of the measurement photos
+    qt6-image-formats-plugins
     # tests and looking at the program
     xvfb xauth imagemagick poppler-utils
 )
