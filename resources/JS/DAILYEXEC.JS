@@ -1,5 +1,5 @@
 // The daily workout sheets' own scripts: the exercise lists of the weight-training sheets grouped by
-// body part, the workout times and their total, the year list and the checks of the set table.
+// body part, the workout times and their total and the checks of the set table.
 // DAILYEXEC1.HTM, DAILYEXEC2.HTM and DAILYAERO.HTM include it after validations.js.
 //
 // The program writes every exercise into both exercise selects (`set1to5`, `set6`) with the option
@@ -110,22 +110,6 @@ function write_minute_options(target) {
     var list = [];
     for (var m = 0; m <= 59; m++)
         list.push([(m < 10 ? '0' : '') + m, m]);
-    korvel_write_options(list, target);
-}
-
-// The years a workout date may take: from 2001 to ten years after this one, so that today's date and
-// the plans of a whole cycle ahead can always be shown.
-function write_year_options(target) {
-    var list = [];
-    var last = Math.max(2015, new Date().getFullYear() + 10);
-    for (var y = 2001; y <= last; y++)
-        list.push([y, y]);
-    korvel_write_options(list, target);
-}
-function write_cday_options(target) {
-    var list = [];
-    for (var d = 1; d <= 31; d++)
-        list.push([(d < 10 ? '0' : '') + d, d]);
     korvel_write_options(list, target);
 }
 
