@@ -201,8 +201,12 @@ bool CPageTable::MoveToRowId(qint64 rowId) {
 // --- Look-ups -----------------------------------------------------------------------------------------
 
 int CPageTable::NewId() {
+    return NewIdOf(m_tableName);
+}
+
+int CPageTable::NewIdOf(const QString& table) {
     CStatement statement = OpenExtraStatement();
-    const qint16 largest = qint16(statement.ScalarInt("Select max(ID) from " + m_tableName).value_or(0));
+    const qint16 largest = qint16(statement.ScalarInt("Select max(ID) from " + table).value_or(0));
     return (largest % 2 != 0) ? largest + 1 : largest + 2;
 }
 
@@ -285,10 +289,17 @@ bool CPageTable::Execute(const QString& sql, const QList<SqlValue>& parameters) 
 }
 
 bool CPageTable::InsertRecord(CRecordValues values, qint64* rowId) {
-    const QString table = m_openTable.isEmpty() ? m_tableName : m_openTable;
+    return InsertRecordInto(m_openTable.isEmpty() ? m_tableName : m_openTable, std::move(values), rowId);
+}
+
+bool CPageTable::UpdateRecord(qint64 rowId, CRecordValues values) {
+    return UpdateRecordIn(m_openTable.isEmpty() ? m_tableName : m_openTable, rowId, std::move(values));
+}
+
+bool CPageTable::InsertRecordInto(const QString& table, CRecordValues values, qint64* rowId) {
     if (const Schema::TableInfo* info = Schema::FindTable(table)) {
         if (info->newIdColumn && !values.Contains(info->newIdColumn))
-            values.Set(info->newIdColumn, NewId());
+            values.Set(info->newIdColumn, NewIdOf(table));
         if (info->attributeColumn)
             values.Set(info->attributeColumn, AttributeRules::OnInsert());
         if (info->handheldIdColumn)
@@ -315,8 +326,7 @@ bool CPageTable::InsertRecord(CRecordValues values, qint64* rowId) {
     return ok;
 }
 
-bool CPageTable::UpdateRecord(qint64 rowId, CRecordValues values) {
-    const QString table = m_openTable.isEmpty() ? m_tableName : m_openTable;
+bool CPageTable::UpdateRecordIn(const QString& table, qint64 rowId, CRecordValues values) {
     QStringList assignments;
     QList<SqlValue> parameters;
     const Schema::TableInfo* info = Schema::FindTable(table);

@@ -123,6 +123,10 @@ public:
     // the mark; the attribute becomes 'U' unless the stored row is still 'N'. A rowid that matches no
     // row (the conduit deleted it) is a failure: the caller's changes were not stored.
     bool UpdateRecord(qint64 rowId, CRecordValues values);
+    // The same two writes on another table, on this cursor's connection (so inside its transaction): for
+    // the side tables a page stores beside its own row.
+    bool InsertRecordInto(const QString& table, CRecordValues values, qint64* rowId = nullptr);
+    bool UpdateRecordIn(const QString& table, qint64 rowId, CRecordValues values);
     // The saving pattern of every controller: insert in add mode (then RecordAdded), otherwise update
     // the current row; open the cursor again and stand on the stored row. On failure, when what is not
     // empty, the "Korvel" error box says "<what> was not saved." with the driver's reason.
@@ -199,6 +203,7 @@ protected:
 
 private:
     void RunFirstCursorSetup();
+    int NewIdOf(const QString& table);
 
     bool m_connected = false;
     qint64 m_currentRowId = 0;
