@@ -106,7 +106,10 @@ bool CMeasurementSheet::StorePhoto(qint64 id, const PreparedPhoto& photo, bool& 
         fileFailed = true;
         return false;
     }
-    if (!m_pending || !MeasureImage::WriteJpeg(*m_pending, path)) {
+    // Browse made the pending copy from the same picture with the same settings: it is this JPEG already,
+    // and copying it spares a second encoding of a camera-sized picture.
+    if (!MeasureImage::CopyFile(PendingPhotoPath(), path) &&
+        !(m_pending && MeasureImage::WriteJpeg(*m_pending, path))) {
         fileFailed = true;
         return false;
     }
