@@ -56,13 +56,18 @@ void CMeasurementSheet::First(const PageSource& source, PageDocument& page) {
         return;
     }
     // A user without measurements gets measurement 1 at once, unconfirmed until it is saved.
-    ShowNewValues(page, Clock::Today());
+    StartNewMeasurement(source, page, Clock::Today());
+}
+
+bool CMeasurementSheet::StartNewMeasurement(const PageSource& source, PageDocument& page, const QDate& date) {
+    ShowNewValues(page, date);
     EnterAddMode();
     if (Save(source, page) != 0)
-        return;
+        return false;
     ShowRecord(page);
     page.SetValue("save_move", "1");
     m_unconfirmedId = ShownId();
+    return true;
 }
 
 void CMeasurementSheet::ShowPosition(PageDocument& page, int position) {
@@ -225,15 +230,8 @@ void CMeasurementSheet::Add(const PageSource& source, PageDocument& page) {
         latest.Fetch())
         date = QDate::fromString(latest.Text(1).value_or("").left(10), Qt::ISODate);
     latest.CloseCursor();
-    date = date.isValid() ? AddDays(date, 8) : Clock::Today();
-    ShowNewValues(page, date);
-    EnterAddMode();
-    if (Save(source, page) != 0)
-        return;
-    ShowRecord(page);
-    page.SetValue("save_move", "1");
-    m_unconfirmedId = ShownId();
-    ShowThumbnail(page, m_unconfirmedId);
+    if (StartNewMeasurement(source, page, date.isValid() ? AddDays(date, 8) : Clock::Today()))
+        ShowThumbnail(page, m_unconfirmedId);
 }
 
 void CMeasurementSheet::Cancel(const PageSource&, PageDocument& page) {

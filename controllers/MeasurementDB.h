@@ -66,6 +66,8 @@ private:
     // --- The flow (MeasurementDB.cpp) --------------------------------------------------------------
     void OpenUserRows();
     qint64 ShownId();
+    // Inserts a measurement of zeros with that date and shows it, unconfirmed.
+    bool StartNewMeasurement(const PageSource& source, PageDocument& page, const QDate& date);
     // Stores the row at the cursor with its extra values and pending photo, all or nothing.
     bool StoreAll(const CRecordValues& values, const std::optional<Extra>& extra,
                   const std::optional<PreparedPhoto>& photo, qint64& id);
