@@ -293,22 +293,6 @@ function write_minute_options(target) {
     korvel_write_options(list, target);
 }
 
-// The years a date may take: from 2001 to ten years after this one, so that today's date and the
-// plans of a whole cycle ahead can always be shown.
-function write_year_options(target) {
-    var list = [];
-    var last = Math.max(2015, new Date().getFullYear() + 10);
-    for (var y = 2001; y <= last; y++)
-        list.push([y, y]);
-    korvel_write_options(list, target);
-}
-function write_cday_options(target) {
-    var list = [];
-    for (var d = 1; d <= 31; d++)
-        list.push([(d < 10 ? '0' : '') + d, d]);
-    korvel_write_options(list, target);
-}
-
 // The 24-hour hour of a 12-hour time: 12 AM is 0, other AM hours stay, 12 PM is 12, other PM hours
 // gain 12. `minutes` does not change the hour; get24HoursMinutes gives the minutes after midnight.
 function get24HoursTime(hours, minutes, amorpm) {
