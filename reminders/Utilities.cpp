@@ -52,18 +52,19 @@ CUtilities::CUtilities(QWidget* owner, Dialogs::Modal which, const QUrl& page, Q
         emit pageLoaded(ok);
     });
 
+    // The page fills the dialog; a button under it closes it, also where no title bar offers that.
+    auto* buttons = new QDialogButtonBox(about ? QDialogButtonBox::Ok : QDialogButtonBox::Close, this);
+    buttons->setContentsMargins(8, 0, 8, 0);
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, about ? 8 : 0);
+    layout->setContentsMargins(0, 0, 0, 8);
     layout->addWidget(m_web, 1);
-    if (about) {
-        auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);
-        buttons->setContentsMargins(8, 0, 8, 0);
-        connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-        layout->addWidget(buttons);
-        resize(600, 360);
-    } else {
+    layout->addWidget(buttons);
+    if (about)
+        resize(620, 380);
+    else
         resize(820, 600);
-    }
     m_page->load(page);
 }
 
