@@ -117,11 +117,16 @@ function GetBodyFatPercUSArmy(male, entered, lengthsInCm, weightInKg) {
     return parts[0] + parts[1] - (parts[2] + parts[3] + parts[4] + parts[5]);
 }
 
-// Body fat by the YMCA method from the waist in inches and the weight in pounds, rounded to a whole
-// number.
-function GetBodyFatPercYMCA(male, waistInches, pounds) {
+// Body fat by the YMCA method from the waist in inches and the weight in pounds, unrounded: the
+// measurement sheet shows it as a whole number, the utilities dialog with two decimals.
+function ymca_body_fat(male, waistInches, pounds) {
     var base = male ? -98.42 : -76.76;
-    return korvel_finite(Math.round(((base + 4.15 * waistInches - 0.082 * pounds) / pounds) * 100));
+    return ((base + 4.15 * waistInches - 0.082 * pounds) / pounds) * 100;
+}
+
+// Body fat by the YMCA method, rounded to a whole number.
+function GetBodyFatPercYMCA(male, waistInches, pounds) {
+    return korvel_finite(Math.round(ymca_body_fat(male, waistInches, pounds)));
 }
 
 // ---------------------------------------------------------------------------------------------

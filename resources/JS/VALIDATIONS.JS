@@ -64,11 +64,15 @@ function korvel_focus(el) {
     }
 }
 
-// Shows `text` in the program's "Korvel" error box.
+// Shows `text` in the program's "Korvel" error box. A page of a dialog (the utilities) has no
+// `vc_msg` and no controller behind it: its host shows the page's alert in the same box.
 function show_message(text) {
     var msg = korvel_find('vc_msg');
-    if (!msg)
+    if (!msg) {
+        if (typeof window !== 'undefined' && typeof window.alert === 'function')
+            window.alert(text);
         return;
+    }
     msg.value = text;
     msg.click();
 }
