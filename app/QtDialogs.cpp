@@ -1,6 +1,7 @@
 #include "QtDialogs.h"
 
 #include "BusyCursor.h"
+#include "MealAlarmDialog.h"
 
 #include <QComboBox>
 #include <QDialog>
@@ -130,4 +131,10 @@ Dialogs::PrintChoice QtDialogs::ChoosePrint(QWidget* owner) {
     NormalCursor cursor;
     dialog.exec();
     return choice;
+}
+
+void QtDialogs::MealAlarm(QWidget* owner, const QString& alarmText) {
+    CMealAlarmDialog dialog(alarmText, owner);
+    NormalCursor cursor;
+    dialog.exec();
 }

@@ -10,4 +10,5 @@ public:
     bool StartViewer(const QString& path) override;
     void RunModal(QWidget* owner, Modal which) override;
     PrintChoice ChoosePrint(QWidget* owner) override;
+    void MealAlarm(QWidget* owner, const QString& alarmText) override;
 };
