@@ -47,9 +47,8 @@ bool RealInput::MoveTo(const QString& selector) {
     if (!m_display)
         return false;
     // The element's centre in the view's CSS pixels, scrolled into sight first.
-    const QVariantList centre =
-        m_harness
-            .Eval(QString(R"((function (selector) {
+    const QVariantList centre = m_harness
+                                    .Eval(QString(R"((function (selector) {
         const el = document.querySelector(selector);
         if (!el) return [];
         el.scrollIntoView({block: 'nearest', inline: 'nearest'});
@@ -57,18 +56,25 @@ bool RealInput::MoveTo(const QString& selector) {
         if (r.width === 0 || r.height === 0) return [];
         return [r.left + r.width / 2, r.top + r.height / 2];
     })(%1))")
-                      .arg(QString::fromUtf8(QJsonDocument(QJsonArray{selector}).toJson(QJsonDocument::Compact))
-                               .mid(1)
-                               .chopped(1)))
-            .toList();
+                                              .arg(QString::fromUtf8(
+                                                  QJsonDocument(QJsonArray{selector}).toJson(QJsonDocument::Compact))
+                                                       .mid(1)
+                                                       .chopped(1)))
+                                    .toList();
     if (centre.size() != 2)
         return false;
     QWebEngineView* view = m_harness.View().WebView();
     const double zoom = view->zoomFactor();
-    const QPoint global = view->mapToGlobal(QPoint(int(centre[0].toDouble() * zoom), int(centre[1].toDouble() * zoom)));
-    XTestFakeMotionEvent(Dpy(m_display), -1, global.x(), global.y(), CurrentTime);
+    return MoveToScreen(
+        view->mapToGlobal(QPoint(int(centre[0].toDouble() * zoom), int(centre[1].toDouble() * zoom))));
+}
+
+bool RealInput::MoveToScreen(const QPoint& screen) {
+    if (!m_display)
+        return false;
+    XTestFakeMotionEvent(Dpy(m_display), -1, screen.x(), screen.y(), CurrentTime);
     XFlush(Dpy(m_display));
-    // Let the engine see the mouse arrive (hover handlers, the button under it) before a click.
+    // Let the program see the mouse arrive (hover handlers, the button under it) before a click.
     QElapsedTimer settle;
     settle.start();
     while (settle.elapsed() < 30)
@@ -93,14 +99,8 @@ bool RealInput::ClickSelector(const QString& selector) {
 }
 
 bool RealInput::ClickAt(const QPoint& screen, int button) {
-    if (!m_display)
+    if (!MoveToScreen(screen))
         return false;
-    XTestFakeMotionEvent(Dpy(m_display), -1, screen.x(), screen.y(), CurrentTime);
-    XFlush(Dpy(m_display));
-    QElapsedTimer settle;
-    settle.start();
-    while (settle.elapsed() < 30)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     XTestFakeButtonEvent(Dpy(m_display), unsigned(button), True, CurrentTime);
     XTestFakeButtonEvent(Dpy(m_display), unsigned(button), False, CurrentTime);
     XFlush(Dpy(m_display));
@@ -108,9 +108,9 @@ bool RealInput::ClickAt(const QPoint& screen, int button) {
 }
 
 bool RealInput::CloseWindow(quintptr window) {
-    if (!m_display)
+    Display* display = XOpenDisplay(nullptr);
+    if (!display)
         return false;
-    Display* display = Dpy(m_display);
     XEvent event{};
     event.xclient.type = ClientMessage;
     event.xclient.window = Window(window);
@@ -119,7 +119,7 @@ bool RealInput::CloseWindow(quintptr window) {
     event.xclient.data.l[0] = long(XInternAtom(display, "WM_DELETE_WINDOW", False));
     event.xclient.data.l[1] = CurrentTime;
     const bool sent = XSendEvent(display, Window(window), False, NoEventMask, &event) != 0;
-    XFlush(display);
+    XCloseDisplay(display);
     return sent;
 }
 

@@ -34,13 +34,14 @@ public:
     bool ClickAt(const QPoint& screen, int button = 1);
     // Asks a window to close the way a window manager does when its close button is clicked (the
     // WM_DELETE_WINDOW message); Xvfb runs no window manager that could do it.
-    bool CloseWindow(quintptr window);
+    static bool CloseWindow(quintptr window);
 
     // Spins the event loop until `done` holds or the time runs out.
     static bool WaitFor(const std::function<bool()>& done, int timeoutMs = 15000);
 
 private:
     bool MoveTo(const QString& selector);
+    bool MoveToScreen(const QPoint& screen);
     static QString ByName(const QString& element);
 
     PageHarness& m_harness;

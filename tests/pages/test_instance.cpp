@@ -1,13 +1,12 @@
 // The program as a process: the command line, one instance per user, and the messages other
 // processes send it.
 #include "ExSetupApp.h"
+#include "ProgramProcesses.h"
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <QThread>
 #include <gtest/gtest.h>
 
 namespace {
@@ -38,11 +37,6 @@ protected:
         QFile database(dir.path() + "/home/res/LumoraDB.mdb");
         ASSERT_TRUE(database.open(QIODevice::WriteOnly)); // an empty file is an empty database
         database.close();
-        env = QProcessEnvironment::systemEnvironment();
-        env.insert("KORVEL_IPC_NAME", "korvel-instance-test-" + QString::number(QCoreApplication::applicationPid()));
-        env.insert("ODBCINI", dir.path() + "/odbc.ini");
-        env.insert("XDG_CONFIG_HOME", dir.path() + "/config");
-        env.insert("XDG_DATA_HOME", dir.path() + "/data");
     }
     void TearDown() override {
         if (first.state() != QProcess::NotRunning) {
@@ -51,37 +45,12 @@ protected:
         }
     }
 
-    void Start(QProcess& process, const QStringList& arguments) {
-        process.setProcessEnvironment(env);
-        process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        process.start(KORVEL_BINARY, QStringList{"--home", dir.path() + "/home"} + arguments);
-        ASSERT_TRUE(process.waitForStarted());
-    }
-
-    // Runs "korvel <arguments>" to its end and answers what it printed (empty when it failed).
-    QString Ask(const QStringList& arguments) {
-        QProcess client;
-        client.setProcessEnvironment(env);
-        client.start(KORVEL_BINARY, arguments);
-        if (!client.waitForFinished(30000) || client.exitCode() != 0)
-            return {};
-        return QString::fromUtf8(client.readAllStandardOutput()).trimmed();
-    }
-
-    QString WaitForState() {
-        QElapsedTimer timer;
-        timer.start();
-        while (timer.elapsed() < 60000) {
-            const QString state = Ask({"--state"});
-            if (!state.isEmpty())
-                return state;
-            QThread::msleep(200);
-        }
-        return {};
-    }
+    void Start(QProcess& process, const QStringList& arguments) { ASSERT_TRUE(runs.Start(process, arguments)); }
+    QString Ask(const QStringList& arguments) { return runs.Ask(arguments); }
+    QString WaitForState() { return runs.WaitForState(); }
 
     QTemporaryDir dir;
-    QProcessEnvironment env;
+    ProgramProcesses runs{KORVEL_BINARY, dir.path() + "/home", dir.path()};
     QProcess first;
 };
 

@@ -17,17 +17,17 @@ constexpr long kEmbeddedNotify = 0;
 constexpr int kIconSize = 22;
 constexpr int kPad = 4;
 
-void SendXEmbed(Display* display, Window icon, Window host) {
+void SendClientMessage(Display* display, Window to, long mask, Window window, Atom type,
+                       std::initializer_list<long> data) {
     XEvent event{};
     event.xclient.type = ClientMessage;
-    event.xclient.window = icon;
-    event.xclient.message_type = XInternAtom(display, "_XEMBED", False);
+    event.xclient.window = window;
+    event.xclient.message_type = type;
     event.xclient.format = 32;
-    event.xclient.data.l[0] = CurrentTime;
-    event.xclient.data.l[1] = kEmbeddedNotify;
-    event.xclient.data.l[3] = long(host);
-    event.xclient.data.l[4] = 0; // protocol version
-    XSendEvent(display, icon, False, NoEventMask, &event);
+    int i = 0;
+    for (long value : data)
+        event.xclient.data.l[i++] = value;
+    XSendEvent(display, to, False, mask, &event);
 }
 
 } // namespace
@@ -53,21 +53,15 @@ int main() {
     const std::string selectionName = "_NET_SYSTEM_TRAY_S" + std::to_string(screen);
     const Atom selection = XInternAtom(display, selectionName.c_str(), False);
     const Atom opcode = XInternAtom(display, "_NET_SYSTEM_TRAY_OPCODE", False);
+    const Atom xembed = XInternAtom(display, "_XEMBED", False);
     XSetSelectionOwner(display, selection, host, CurrentTime);
     if (XGetSelectionOwner(display, selection) != host) {
         std::fprintf(stderr, "another notification area runs on this display\n");
         return 1;
     }
     // Clients that wait for a notification area learn of this one from the MANAGER message.
-    XEvent manager{};
-    manager.xclient.type = ClientMessage;
-    manager.xclient.window = root;
-    manager.xclient.message_type = XInternAtom(display, "MANAGER", False);
-    manager.xclient.format = 32;
-    manager.xclient.data.l[0] = CurrentTime;
-    manager.xclient.data.l[1] = long(selection);
-    manager.xclient.data.l[2] = long(host);
-    XSendEvent(display, root, False, StructureNotifyMask, &manager);
+    SendClientMessage(display, root, StructureNotifyMask, root, XInternAtom(display, "MANAGER", False),
+                      {CurrentTime, long(selection), long(host)});
     XSync(display, False);
     std::printf("ready\n");
     std::fflush(stdout);
@@ -92,7 +86,8 @@ int main() {
         XReparentWindow(display, icon, host, kPad + int(icons.size()) * (kIconSize + kPad), kPad);
         XResizeWindow(display, icon, kIconSize, kIconSize);
         XMapRaised(display, icon);
-        SendXEmbed(display, icon, host);
+        // The embedder's greeting: time, "embedded notify", detail, the embedder, protocol version 0.
+        SendClientMessage(display, icon, NoEventMask, icon, xembed, {CurrentTime, kEmbeddedNotify, 0, long(host), 0});
         XSync(display, False);
         icons.push_back(icon);
         std::printf("docked %lu\n", icon);

@@ -4,6 +4,7 @@
 #include "MainFrm.h"
 #include "MealReminders.h"
 #include "PageHarness.h"
+#include "ProgramProcesses.h"
 #include "RealInput.h"
 #include "TempDatabase.h"
 #include "TrayIcon.h"
@@ -202,12 +203,7 @@ protected:
     void SetUp() override {
         display = XOpenDisplay(nullptr);
         ASSERT_NE(display, nullptr);
-        ASSERT_TRUE(QDir().mkpath(dir.path() + "/config"));
-        env = QProcessEnvironment::systemEnvironment();
-        env.insert("KORVEL_IPC_NAME", "korvel-ui-tray-" + QString::number(QCoreApplication::applicationPid()));
-        env.insert("ODBCINI", dir.path() + "/odbc.ini");
-        env.insert("XDG_CONFIG_HOME", dir.path() + "/config");
-        env.insert("XDG_DATA_HOME", dir.path() + "/data");
+        ASSERT_TRUE(db.IsReady()) << db.Error().toStdString();
     }
     void TearDown() override {
         if (first.state() != QProcess::NotRunning) {
@@ -216,20 +212,6 @@ protected:
         }
         if (display)
             XCloseDisplay(display);
-    }
-    void Start(QProcess& process) {
-        process.setProcessEnvironment(env);
-        process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        process.start(KORVEL_BINARY, {"--home", db.Home()});
-        ASSERT_TRUE(process.waitForStarted());
-    }
-    QString Ask(const QStringList& arguments) {
-        QProcess client;
-        client.setProcessEnvironment(env);
-        client.start(KORVEL_BINARY, arguments);
-        if (!client.waitForFinished(30000) || client.exitCode() != 0)
-            return {};
-        return QString::fromUtf8(client.readAllStandardOutput()).trimmed();
     }
     Window WaitForWindow(const QString& title) {
         Window window = 0;
@@ -246,39 +228,32 @@ protected:
 
     TempDatabase db;
     QTemporaryDir dir;
-    QProcessEnvironment env;
+    ProgramProcesses runs{KORVEL_BINARY, db.Home(), dir.path()};
     QProcess first;
     Display* display = nullptr;
 };
 
 TEST_F(ProgramWithoutNotificationArea, KeepsRunningWhenClosedAndASecondStartShowsIt) {
-    Start(first);
+    ASSERT_TRUE(runs.Start(first));
     const Window window = WaitForWindow(" Korvel");
     ASSERT_NE(window, 0u) << "the start page's window did not come";
-    ASSERT_TRUE(RealInput::WaitFor([&] { return Ask({"--state"}) == "maximized"; }, 30000));
+    ASSERT_EQ(runs.WaitForState("maximized"), "maximized");
 
-    // The close button (as a window manager sends it): the program says how to come back, and goes on hidden.
-    XEvent close{};
-    close.xclient.type = ClientMessage;
-    close.xclient.window = window;
-    close.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
-    close.xclient.format = 32;
-    close.xclient.data.l[0] = long(XInternAtom(display, "WM_DELETE_WINDOW", False));
-    XSendEvent(display, window, False, NoEventMask, &close);
-    XFlush(display);
+    // The close button: the program says how to come back, and goes on hidden.
+    ASSERT_TRUE(RealInput::CloseWindow(window));
     const Window notice = WaitForWindow("Korvel");
     ASSERT_NE(notice, 0u) << "no word on how to bring the window back";
     PressReturn(notice);
-    ASSERT_TRUE(RealInput::WaitFor([&] { return Ask({"--state"}) == "hidden"; }, 10000));
+    ASSERT_EQ(runs.WaitForState("hidden", 10000), "hidden");
     EXPECT_EQ(first.state(), QProcess::Running);
 
     QProcess second;
-    Start(second);
+    ASSERT_TRUE(runs.Start(second));
     ASSERT_TRUE(second.waitForFinished(60000));
     EXPECT_EQ(second.exitCode(), 0);
-    EXPECT_TRUE(RealInput::WaitFor([&] { return Ask({"--state"}) == "maximized"; }, 10000));
+    EXPECT_EQ(runs.WaitForState("maximized", 10000), "maximized");
 
-    EXPECT_EQ(Ask({"--command", "32772"}), "ok");
+    EXPECT_EQ(runs.Ask({"--command", "32772"}), "ok");
     ASSERT_TRUE(first.waitForFinished(30000));
     EXPECT_EQ(first.exitCode(), 0);
 }
