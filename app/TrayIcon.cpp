@@ -45,6 +45,7 @@ CTrayIcon::CTrayIcon(CMealReminders& reminders, QWidget* window)
 
 CTrayIcon::~CTrayIcon() {
     m_icon->hide();
+    m_icon->setContextMenu(nullptr);
     delete m_menu;
 }
 
