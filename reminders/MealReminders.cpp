@@ -20,22 +20,22 @@ void Trace(const char* line) {
     std::fprintf(stderr, "%s\n", line);
 }
 
-void SetUpTimer(QTimer& timer, QObject* owner, void (CMealReminders::*handler)(), CMealReminders* reminders) {
+void SetUpTimer(QTimer& timer, CMealReminders* reminders, void (CMealReminders::*handler)()) {
     timer.setSingleShot(true);
     // A coarse timer may fire a little early, and an alarm that fires before its minute would be planned
     // and sounded a second time.
     timer.setTimerType(Qt::PreciseTimer);
-    QObject::connect(&timer, &QTimer::timeout, owner, [reminders, handler] { (reminders->*handler)(); });
+    QObject::connect(&timer, &QTimer::timeout, reminders, [reminders, handler] { (reminders->*handler)(); });
 }
 
 } // namespace
 
 CMealReminders::CMealReminders(QObject* parent) : QObject(parent) {
-    SetUpTimer(m_reminder, this, &CMealReminders::OnReminder, this);
-    SetUpTimer(m_midnight, this, &CMealReminders::OnMidnight, this);
-    SetUpTimer(m_midnightMinuteTimer, this, &CMealReminders::OnMidnightMinuteOver, this);
-    SetUpTimer(m_settle, this, &CMealReminders::PlanNow, this);
-    SetUpTimer(m_storedWait, this, &CMealReminders::Plan, this);
+    SetUpTimer(m_reminder, this, &CMealReminders::OnReminder);
+    SetUpTimer(m_midnight, this, &CMealReminders::OnMidnight);
+    SetUpTimer(m_midnightMinuteTimer, this, &CMealReminders::OnMidnightMinuteOver);
+    SetUpTimer(m_settle, this, &CMealReminders::PlanNow);
+    SetUpTimer(m_storedWait, this, &CMealReminders::Plan);
     m_settle.setInterval(kSettleMs);
     m_storedWait.setInterval(kSettleMs);
     ArmMidnight();
@@ -43,10 +43,6 @@ CMealReminders::CMealReminders(QObject* parent) : QObject(parent) {
 }
 
 CMealReminders::~CMealReminders() = default;
-
-QTimer* CMealReminders::Timer(int id) {
-    return const_cast<QTimer*>(std::as_const(*this).Timer(id));
-}
 
 const QTimer* CMealReminders::Timer(int id) const {
     switch (id) {

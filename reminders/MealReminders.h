@@ -71,7 +71,6 @@ signals:
     void midnightMinuteChanged(bool on);
 
 private:
-    QTimer* Timer(int id);
     const QTimer* Timer(int id) const;
     void Plan();
     void PlanNow();
