@@ -42,6 +42,15 @@ public:
     long OnRefreshMessage(long wparam);
     // Set by the reminders: drop the pending reminder and plan today's again.
     std::function<void()> onOutsideChange;
+    // Set by the reminders: the daily meal sheet stored a day.
+    std::function<void()> onMealDayStored;
+    void MealDayStored() override {
+        if (onMealDayStored)
+            onMealDayStored();
+    }
+    // Runs the task as a page operation of its own: after what is queued, never inside another operation or
+    // a page read's wait (the Meal Alarm dialog waits here while an operation has a question open).
+    void RunWhenIdle(std::function<void()> task) { Post(std::move(task)); }
 
     // Runs the shown page's before_unload, then `then` (used when the program exits).
     void Leave(std::function<void()> then);

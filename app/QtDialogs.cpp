@@ -5,6 +5,7 @@
 #include "ResourceScheme.h"
 #include "ScopedCursor.h"
 #include "Utilities.h"
+#include "MealAlarmDialog.h"
 
 #include <QComboBox>
 #include <QDialog>
@@ -138,4 +139,10 @@ Dialogs::PrintChoice QtDialogs::ChoosePrint(QWidget* owner) {
     ScopedCursor cursor(Qt::ArrowCursor);
     dialog.exec();
     return choice;
+}
+
+void QtDialogs::MealAlarm(QWidget* owner, const QString& alarmText) {
+    CMealAlarmDialog dialog(alarmText, owner);
+    ScopedCursor cursor(Qt::ArrowCursor);
+    dialog.exec();
 }

@@ -14,6 +14,7 @@ public:
     bool StartViewer(const QString& path) override;
     void RunModal(QWidget* owner, Modal which) override;
     PrintChoice ChoosePrint(QWidget* owner) override;
+    void MealAlarm(QWidget* owner, const QString& alarmText) override;
 
     // The about or the utilities dialog over its page, not yet shown; none without a page host.
     static std::unique_ptr<CUtilities> PageDialog(QWidget* owner, Modal which);

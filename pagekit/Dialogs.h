@@ -34,6 +34,8 @@ public:
     virtual void RunModal(QWidget* owner, Modal which) = 0;
     // The print dialog of a report page.
     virtual PrintChoice ChoosePrint(QWidget* owner) = 0;
+    // The "Meal Alarm" dialog with the reminders' alarm text, modal until the user closes it.
+    virtual void MealAlarm(QWidget* owner, const QString& alarmText) = 0;
 
     // The usual "Korvel" box with the error icon and one OK button.
     void Error(QWidget* owner, const QString& text) { Message(owner, text, "Korvel", Icon::Error, Buttons::Ok); }

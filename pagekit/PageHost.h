@@ -21,4 +21,7 @@ public:
     // Leaves the shown page (its before_unload runs first) and shows the address.
     virtual void NavigateTo(const QString& url) = 0;
     virtual PageDocument* CurrentDocument() = 0;
+    // The daily meal sheet calls this after it stored a day: the meal reminders drop the pending reminder
+    // and plan today again a second later, so a changed plan takes effect at once. Returns immediately.
+    virtual void MealDayStored() {}
 };

@@ -122,4 +122,5 @@ public:
     bool StartViewer(const QString&) override { return false; }
     void RunModal(QWidget*, Modal) override {}
     PrintChoice ChoosePrint(QWidget*) override { return {}; }
+    void MealAlarm(QWidget*, const QString&) override {}
 };

@@ -55,8 +55,11 @@ private_environment() { # folder
     export XDG_DATA_HOME=$1/data XDG_CONFIG_HOME=$1/config XDG_RUNTIME_DIR=$1/runtime
     export ODBCINI=$1/odbc.ini KORVEL_IPC_NAME="korvel-install-check-$$"
     unset KORVEL_TEMPLATE_DIR
-    mkdir -p "$XDG_DATA_HOME" "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR"
+    mkdir -p "$XDG_DATA_HOME" "$XDG_CONFIG_HOME/Korvel" "$XDG_RUNTIME_DIR"
     chmod 700 "$XDG_RUNTIME_DIR"
+    # The tip of the day would stand over the start page the checks look at.
+    printf '[Software]\nMicrosoft\\windows\\CurrentVersion\\LumoraKey15\\ShowTip=0\n' \
+        >"$XDG_CONFIG_HOME/Korvel/registry.ini"
 }
 
 # Answers what `korvel --state` says within SECONDS, or nothing.
@@ -191,11 +194,15 @@ pixels_of_colour() { # image colour
 }
 
 # Takes a screenshot and answers whether it shows the start page: a banner in the program's blue across
-# the window, the cards' light blue headers and their white below it.
+# the window (at least 40% of each of its rows: a narrow window wraps the tagline into the banner), the
+# cards' light blue headers and their white below it.
 shows_start_page() { # screenshot
-    import -window root -display "$DISPLAY" "$1" || return 1
+    # The program's own window (without a window manager it keeps its first size), else the screen.
+    local window
+    window=$(xdotool search --name '^ Korvel$' 2>/dev/null | head -1)
+    import -window "${window:-root}" -display "$DISPLAY" "$1" || return 1
     local banner
-    banner=$(rows_of_colour "$1" '#336699' 50 | wc -l)
+    banner=$(rows_of_colour "$1" '#336699' 40 | wc -l)
     [ "$banner" -ge 60 ] && [ "$banner" -le 200 ] &&
         [ "$(pixels_of_colour "$1" '#dbe6f1')" -ge 20000 ] && [ "$(pixels_of_colour "$1" white)" -ge 100000 ]
 }
@@ -229,7 +236,7 @@ check_start() {
     # The page may still be painting: the screen is looked at until it shows the page, for half a minute.
     wait_until 30 shows_start_page "$scratch/start.png"
     local banner
-    banner=$(rows_of_colour "$scratch/start.png" '#336699' 50 | wc -l)
+    banner=$(rows_of_colour "$scratch/start.png" '#336699' 40 | wc -l)
     check "the screenshot shows the start page's banner ($banner rows)" test "$banner" -ge 60 -a "$banner" -le 200
     check "the screenshot shows the start page's card headers" \
         test "$(pixels_of_colour "$scratch/start.png" '#dbe6f1')" -ge 20000

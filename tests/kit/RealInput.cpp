@@ -65,10 +65,16 @@ bool RealInput::MoveTo(const QString& selector) {
         return false;
     QWebEngineView* view = m_harness.View().WebView();
     const double zoom = view->zoomFactor();
-    const QPoint global = view->mapToGlobal(QPoint(int(centre[0].toDouble() * zoom), int(centre[1].toDouble() * zoom)));
-    XTestFakeMotionEvent(Dpy(m_display), -1, global.x(), global.y(), CurrentTime);
+    return MoveToScreen(
+        view->mapToGlobal(QPoint(int(centre[0].toDouble() * zoom), int(centre[1].toDouble() * zoom))));
+}
+
+bool RealInput::MoveToScreen(const QPoint& screen) {
+    if (!m_display)
+        return false;
+    XTestFakeMotionEvent(Dpy(m_display), -1, screen.x(), screen.y(), CurrentTime);
     XFlush(Dpy(m_display));
-    // Let the engine see the mouse arrive (hover handlers, the button under it) before a click.
+    // Let the program see the mouse arrive (hover handlers, the button under it) before a click.
     QElapsedTimer settle;
     settle.start();
     while (settle.elapsed() < 30)
@@ -90,6 +96,31 @@ bool RealInput::Click(const QString& element) {
 
 bool RealInput::ClickSelector(const QString& selector) {
     return MoveTo(selector) && PressLeft();
+}
+
+bool RealInput::ClickAt(const QPoint& screen, int button) {
+    if (!MoveToScreen(screen))
+        return false;
+    XTestFakeButtonEvent(Dpy(m_display), unsigned(button), True, CurrentTime);
+    XTestFakeButtonEvent(Dpy(m_display), unsigned(button), False, CurrentTime);
+    XFlush(Dpy(m_display));
+    return true;
+}
+
+bool RealInput::CloseWindow(quintptr window) {
+    Display* display = XOpenDisplay(nullptr);
+    if (!display)
+        return false;
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = Window(window);
+    event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = long(XInternAtom(display, "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    const bool sent = XSendEvent(display, Window(window), False, NoEventMask, &event) != 0;
+    XCloseDisplay(display);
+    return sent;
 }
 
 bool RealInput::PressLeft() {

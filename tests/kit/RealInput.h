@@ -29,12 +29,19 @@ public:
     bool HoverSelector(const QString& selector);
     // Presses and releases the left button where the mouse is.
     bool PressLeft();
+    // Moves the mouse to a point of the screen and clicks there (button 1 left, 3 right): for what is not
+    // on the page, such as the notification-area icon and its menu.
+    bool ClickAt(const QPoint& screen, int button = 1);
+    // Asks a window to close the way a window manager does when its close button is clicked (the
+    // WM_DELETE_WINDOW message); Xvfb runs no window manager that could do it.
+    static bool CloseWindow(quintptr window);
 
     // Spins the event loop until `done` holds or the time runs out.
     static bool WaitFor(const std::function<bool()>& done, int timeoutMs = 15000);
 
 private:
     bool MoveTo(const QString& selector);
+    bool MoveToScreen(const QPoint& screen);
     static QString ByName(const QString& element);
 
     PageHarness& m_harness;

@@ -16,6 +16,7 @@ void ScriptedDialogs::Clear() {
     m_prints.clear();
     m_modals.clear();
     m_viewers.clear();
+    m_alarms.clear();
 }
 
 Dialogs::Answer ScriptedDialogs::Message(QWidget*, const QString& text, const QString& caption, Icon icon,
@@ -58,4 +59,8 @@ Dialogs::PrintChoice ScriptedDialogs::ChoosePrint(QWidget*) {
     PrintChoice choice = m_prints.front();
     m_prints.pop_front();
     return choice;
+}
+
+void ScriptedDialogs::MealAlarm(QWidget*, const QString& alarmText) {
+    m_alarms << alarmText;
 }

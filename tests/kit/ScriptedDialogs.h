@@ -37,6 +37,9 @@ public:
     bool StartViewer(const QString& path) override;
     void RunModal(QWidget* owner, Modal which) override;
     PrintChoice ChoosePrint(QWidget* owner) override;
+    // Meal alarms need no answer: each one's text is kept.
+    void MealAlarm(QWidget* owner, const QString& alarmText) override;
+    const QStringList& Alarms() const { return m_alarms; }
 
 private:
     std::deque<Dialogs::Answer> m_answers;
@@ -46,4 +49,5 @@ private:
     std::vector<Box> m_boxes;
     std::vector<Modal> m_modals;
     QStringList m_viewers;
+    QStringList m_alarms;
 };

@@ -113,4 +113,17 @@ convert -size 360x140 gradient:'#3d77b0-#254d75' \
     -font "$regular" -pointsize 12 -fill '#dbe7f3' -annotate +120+82 'Your twelve-week training companion' \
     -strip -quality 92 "$out/ABOUT.JPG"
 
+# The program's icon (window and notification area): the mark on a transparent ground.
+convert -size 64x64 xc:none -fill "$theme" -draw 'circle 32,32 32,1' -fill '#ffffff' -draw 'circle 32,32 32,6' \
+    -fill "$theme" -draw 'circle 32,32 32,10' \
+    -font "$bold" -pointsize 34 -fill '#ffffff' -gravity center -annotate +0+1 'K' "$out/ICON.PNG"
+
+# The Meal Alarm picture: a clock on the theme blue and what the dialog is about.
+convert -size 380x64 gradient:'#3d77b0-#254d75' \
+    -fill '#ffffff' -draw 'circle 34,32 34,8' -fill '#2f5f8f' -draw 'circle 34,32 34,12' \
+    -stroke '#ffffff' -strokewidth 3 -draw 'line 34,32 34,17' -draw 'line 34,32 45,36' -stroke none \
+    -font "$bold" -pointsize 24 -fill '#ffffff' -gravity northwest -annotate +70+8 'Meal Alarm' \
+    -font "$regular" -pointsize 12 -fill '#dbe7f3' -annotate +71+38 'Time for the meals you planned' \
+    -strip -quality 92 "$out/ALARM.JPG"
+
 echo "pictures written to $out"

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QTimer>
+#include <QWidget>
+
+class QProgressBar;
+
+// The picture shown while the main window comes up. It fills its bar in ten steps of 50 ms and closes
+// itself; it never holds the window up, and clicks pass through it.
+class CSplashDlg : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int kStepMs = 50;
+
+    explicit CSplashDlg(QWidget* parent = nullptr);
+
+    // Shows the splash; it deletes itself when it is done.
+    static CSplashDlg* Start();
+
+    int Progress() const;
+
+signals:
+    void finished();
+
+private:
+    void Step();
+
+    QProgressBar* m_bar;
+    QTimer m_timer;
+    int m_counter = 1;
+};
