@@ -26,7 +26,7 @@ var GRAPH_PLACEHOLDER_HEIGHT = 5;
 var GRAPH_SCALE_TICK_WIDTH = 6;
 var GRAPH_DATE_TICK_HEIGHT = 10;
 // The column of the scale's labels, ticks and axis line, left of the bars.
-var GRAPH_SCALE_WIDTH = 60;
+var GRAPH_SCALE_WIDTH = 44;
 // Labels are centred on their tick; the top one needs this much room above the bars.
 var GRAPH_LABEL_HALF_HEIGHT = 7;
 var GRAPH_SCALE_ALERT = 'Warning! Scale is too small! Please make\nthe scale larger or make the graph taller.';
