@@ -228,6 +228,22 @@ function korvel_day_list(days) {
     return list;
 }
 
+// The years a sheet's date may take: from 2001 to ten years after this one, so that today's date and
+// the dates of a whole cycle ahead can always be shown.
+function write_year_options(target) {
+    var list = [];
+    var last = Math.max(2015, new Date().getFullYear() + 10);
+    for (var y = 2001; y <= last; y++)
+        list.push([y, y]);
+    korvel_write_options(list, target);
+}
+function write_cday_options(target) {
+    var list = [];
+    for (var d = 1; d <= 31; d++)
+        list.push([(d < 10 ? '0' : '') + d, d]);
+    korvel_write_options(list, target);
+}
+
 function write_dailymeal_day_options(target) {
     var days = [];
     for (var d = 1; d <= 84; d++)
