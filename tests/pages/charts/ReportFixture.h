@@ -54,6 +54,17 @@ protected:
                        {id, user, date, sleep, wake, hours, quality});
     }
 
+    // A body measurement: the paired values (left, right) of thighs, arms and calves, then chest, waist,
+    // neck, hips, weight and fat.
+    bool AddMeasurement(int id, int user, const QString& date, const QList<double>& values) {
+        QList<SqlValue> parameters{date};
+        for (double value : values)
+            parameters << value;
+        parameters << id << user;
+        return db.Exec("insert into MeasurementDB values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ' ', 0, 32, ?, ?)",
+                       parameters);
+    }
+
     TempDatabase db;
     PageHarness h{{.programControllers = true, .home = db.Home()}};
 };

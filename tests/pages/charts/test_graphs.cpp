@@ -1,5 +1,6 @@
 // The graph pages used as a person would: the fields the program fills for a user, the overview and the
 // large graph drawn from them, a change of user while a graph is shown large.
+#include "MeasureUnits.h"
 #include "ProcessState.h"
 #include "ReportFixture.h"
 
@@ -7,6 +8,7 @@ namespace {
 
 const char* const kVitalGraphs = "VITAL_CHART_REPORT.HTM";
 const char* const kSleepGraphs = "SLEEP_CHART_REPORT.HTM";
+const char* const kBodyGraphs = "CHART_REPORT.HTM";
 // The overview is drawn once the first graph's caption is in its div.
 const char* const kDrawn = "document.querySelectorAll('.graph_caption').length > 0";
 const QStringList kFields{"gFirstField", "gSecondField", "gDates",  "gScale",
@@ -109,6 +111,74 @@ TEST_F(Graphs, AUserWithoutRecordsEmptiesEveryFieldAndDrawsNoBars) {
     h.Click("bk_changed");
     EXPECT_EQ(Val("AllUserCtrl"), "1");
     EXPECT_EQ(Val("gFirstField3"), "1.000000");
+}
+
+TEST_F(Graphs, TheBodyGraphsFollowTheDatesAndPairTheLeftAndRightSides) {
+    ASSERT_TRUE(Start());
+    // Thighs 22 and 23, arms 12 and 12.5, calves 15 and 15, chest, waist, neck, hips, weight and fat.
+    ASSERT_TRUE(AddMeasurement(4, 1, "2024-01-15", {22, 23, 12, 12.5, 15, 15, 38, 32, 15, 39, 170, 18}));
+    ASSERT_TRUE(AddMeasurement(2, 1, "2025-01-15", {22, 23, 12, 12.5, 15, 15, 40, 31, 15, 38, 180, 17}));
+    ASSERT_TRUE(AddMeasurement(6, 1, "2024-06-01", {22, 23, 12, 12.5, 15, 15, 39, 31.5, 15, 38.5, 175, 17.5}));
+    // Bea keeps centimetres and kilograms; the graphs show what is stored all the same.
+    ASSERT_TRUE((MeasureUnits{true, true}.Store(2)));
+    ASSERT_TRUE(AddMeasurement(8, 2, "2024-03-01", {20, 20, 10, 10, 14, 14, 36, 30, 14, 37, 150, 22}));
+    ASSERT_TRUE(OpenPage(kBodyGraphs, kDrawn));
+    EXPECT_EQ(h.Frame().windowTitle(), " Graphical Comparison Report - Korvel");
+
+    // The order is that of the full dates; two a year apart carry the same date text.
+    EXPECT_EQ(FieldsOf(0),
+              QStringList({"38.000000,39.000000,40.000000", "", "1/15,6/1,1/15", "10", "", "Date", "Chest", "Chest"}));
+    EXPECT_EQ(FieldsOf(6), QStringList({"22.000000,22.000000,22.000000", "23.000000,23.000000,23.000000",
+                                        "1/15,6/1,1/15", "10", "", "Date", "Thigh", "Left Thigh,Right Thigh"}));
+    EXPECT_EQ(Val("gSecondField7"), "12.500000,12.500000,12.500000");
+    EXPECT_EQ(Val("gFirstField4"), "170.000000,175.000000,180.000000");
+    EXPECT_EQ(Val("gYLabel5"), "Fat");
+    EXPECT_EQ(h.Eval("document.getElementById('graphFAT').innerText.trim()").toString(), "Fats");
+    // Two bars a date on the paired graphs, red for the left side and blue for the right.
+    EXPECT_EQ(h.Eval("Array.from(document.querySelectorAll('#graphTHIGH .graph_bars img'))"
+                     ".map(i => i.src.split('/').pop()).join(',')")
+                  .toString(),
+              "C0.GIF,C1.GIF,C0.GIF,C1.GIF,C0.GIF,C1.GIF");
+
+    // Large, with the legend and tooltips naming the side and the date.
+    h.Click("graphTHIGH");
+    EXPECT_EQ(Tips("graphDIV").mid(0, 2), QStringList({"Left Thigh: 22, 1/15", "Right Thigh: 23, 1/15"}));
+    EXPECT_EQ(h.Eval("Array.from(document.querySelectorAll('#graphDIV .graph_legend td'))"
+                     ".map(c => c.innerText || c.querySelector('img').src.split('/').pop()).join(',')")
+                  .toString(),
+              "C0.GIF,Left Thigh,C1.GIF,Right Thigh");
+
+    // The chest graph large: the rules' own example, step 10 and bars 475, 487, 500 high.
+    h.Click("graphDIV");
+    h.Click("graphCHEST");
+    EXPECT_EQ(h.Eval("Array.from(document.querySelectorAll('#graphDIV .graph_bars img')).map(i => i.height).join(',')")
+                  .toString(),
+              "475,487,500");
+    EXPECT_EQ(h.Eval("Array.from(document.querySelectorAll('#graphDIV .graph_label')).map(l => l.innerText).join(',')")
+                  .toString(),
+              "40,30,20,10,0");
+
+    h.Change("AllUserCtrl", "2");
+    EXPECT_EQ(Val("gFirstField4"), "150.000000");
+    EXPECT_EQ(Val("gFirstField6"), "20.000000");
+    EXPECT_EQ(Tips("graphDIV"), QStringList{"Chest: 36, 3/1"});
+    EXPECT_TRUE(Boxes().isEmpty()) << Boxes().join('|').toStdString();
+}
+
+TEST_F(Graphs, AScaleTooFineToReadIsSaidOnceAndTheBarsStillShow) {
+    ASSERT_TRUE(Start());
+    for (int n = 0; n < 9; ++n)
+        ASSERT_TRUE(AddVital(2 * n + 2, 1, QDate(2024, 1, n + 1).toString(Qt::ISODate), 0, 80));
+    ASSERT_TRUE(AddVital(20, 1, "2024-01-10", 40, 80));
+    ASSERT_TRUE(OpenPage(kVitalGraphs, kDrawn));
+    h.dialogs.Answer(Dialogs::Answer::Ok);
+    h.Click("graphCHEST");
+    EXPECT_EQ(Boxes(),
+              QStringList{"Warning! Scale is too small! Please make\nthe scale larger or make the graph taller."});
+    EXPECT_EQ(h.Eval("document.querySelectorAll('#graphDIV .graph_label').length").toInt(), 0);
+    EXPECT_EQ(h.Eval("Array.from(document.querySelectorAll('#graphDIV .graph_bars img')).map(i => i.height).join(',')")
+                  .toString(),
+              "5,5,5,5,5,5,5,5,5,500");
 }
 
 } // namespace
