@@ -39,7 +39,9 @@ double CGraphReport::ShownValue(GraphValue kind, const CRow& row, int column) {
 void CGraphReport::Load(const PageSource& source, PageDocument& document) {
     if (PageHost* host = PageHost::ActiveView())
         host->SetMainTitle(kTitle);
-    CReportTable::Load(source, document);
+    // Only the user list of the common load: each graph reads on a statement of its own, so the cursor over
+    // the whole table that the common load would open is never read here.
+    FillUserSelector(source, document);
     m_user = ProcessState::CurrentUserId();
     if (m_user == 0) {
         // The start page made the first user after the controllers came up.

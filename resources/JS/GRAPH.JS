@@ -7,7 +7,8 @@
 //
 // Graph i reads the hidden inputs gFirstField<i>, gSecondField<i>, gDates<i>, gXLabel<i>, gYLabel<i>
 // and gLegends<i>; its small picture goes into the div of gGraphs[i] and its large one into `graphDIV`.
-// Bars, lines and spacers are the pictures C0.GIF, C1.GIF, BLACK.GIF and CLEAR.GIF stretched to size.
+// Bars, lines and spacers are the pictures C0.GIF, C1.GIF, BLACK.GIF and CLEAR.GIF stretched to size
+// (the style sheet's pic_C0, pic_C1, pic_BLACK and pic_CLEAR).
 //
 // The drawing is worked out first as a plain layout (graph_layout: sizes, positions, texts) and then
 // written as markup (graph_markup), so the rules can be checked without a browser.
@@ -210,18 +211,20 @@ function graph_layout(graph) {
 // ---------------------------------------------------------------------------------------------
 // Markup
 
-function graph_image(name, left, top, width, height, title, cls) {
-    return '<img class="' + (cls || 'bar') + '" src="' + GRAPH_IMAGES + name + '" width="' + width + '" height="' +
-           height + '" style="left:' + left + 'px;top:' + top + 'px"' +
-           (title !== undefined ? ' title="' + graph_escape(title) + '" alt="' + graph_escape(title) + '"' : ' alt=""') +
-           '>';
+// One of the pictures stretched to width x height at a place of its area. It is drawn as the stretched
+// background of an element: a thousand <img> elements (a full cycle of paired bars on nine graphs) take
+// the engine ten times as long to build as the same number of plain elements showing the same picture.
+function graph_picture(name, left, top, width, height, title, cls) {
+    return '<div class="' + (cls || 'graph_bar') + ' pic_' + name.replace(/\.GIF$/, '') + '" style="left:' + left +
+           'px;top:' + top + 'px;width:' + width + 'px;height:' + height + 'px"' +
+           (title !== undefined ? ' title="' + graph_escape(title) + '"' : '') + '></div>';
 }
 
 function graph_bars_markup(layout) {
     var html = '<div class="graph_bars" style="width:' + layout.barsWidth + 'px;height:' + layout.height + 'px">';
     for (var i = 0; i < layout.bars.length; i++) {
         var bar = layout.bars[i];
-        html += graph_image(bar.image, bar.left, bar.top, bar.width, bar.height, bar.tip);
+        html += graph_picture(bar.image, bar.left, bar.top, bar.width, bar.height, bar.tip);
     }
     return html + '</div>';
 }
@@ -235,20 +238,20 @@ function graph_scale_markup(layout) {
         var y = scale.ticks[i];
         html += '<span class="graph_label" style="top:' + (y - GRAPH_LABEL_HALF_HEIGHT) + 'px;right:' +
                 (GRAPH_SCALE_TICK_WIDTH + 3) + 'px">' + graph_escape(scale.labels[i]) + '</span>';
-        html += graph_image('BLACK.GIF', tickLeft, y, GRAPH_SCALE_TICK_WIDTH, 1, undefined, 'graph_tick');
+        html += graph_picture('BLACK.GIF', tickLeft, y, GRAPH_SCALE_TICK_WIDTH, 1, undefined, 'graph_tick');
     }
-    html += graph_image('BLACK.GIF', axisLeft, scale.axisTop, 1, scale.axisHeight, undefined, 'graph_axis');
+    html += graph_picture('BLACK.GIF', axisLeft, scale.axisTop, 1, scale.axisHeight, undefined, 'graph_axis');
     return html + '</div>';
 }
 
 function graph_axis_markup(layout) {
     var html = '<div class="graph_xaxis" style="width:' + layout.barsWidth + 'px">';
-    html += graph_image('BLACK.GIF', 0, 0, layout.barsWidth, 1, undefined, 'graph_axis');
+    html += graph_picture('BLACK.GIF', 0, 0, layout.barsWidth, 1, undefined, 'graph_axis');
     if (layout.dateAxis && layout.groups.length > 0) {
-        html += graph_image('BLACK.GIF', 0, 0, 1, GRAPH_DATE_TICK_HEIGHT, undefined, 'graph_tick');
+        html += graph_picture('BLACK.GIF', 0, 0, 1, GRAPH_DATE_TICK_HEIGHT, undefined, 'graph_tick');
         for (var g = 0; g < layout.groups.length; g++) {
             var group = layout.groups[g];
-            html += graph_image('BLACK.GIF', group.right - 1, 0, 1, GRAPH_DATE_TICK_HEIGHT, undefined, 'graph_tick');
+            html += graph_picture('BLACK.GIF', group.right - 1, 0, 1, GRAPH_DATE_TICK_HEIGHT, undefined, 'graph_tick');
             html += '<span class="graph_date" style="left:' + group.left + 'px;width:' + (group.right - group.left) +
                     'px">' + graph_escape(group.date) + '</span>';
         }

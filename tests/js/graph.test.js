@@ -87,7 +87,7 @@ test('small graphs: ten dates give bars 19 wide with one row and 9 wide with two
     assert.equal(one.bars[0].tip, '20');
     const markup = g.graph_markup(two);
     assert.ok(!markup.includes('graph_xaxis') && !markup.includes('graph_legend'));
-    assert.equal((markup.match(/<img /g) || []).length, 20);
+    assert.equal((markup.match(/class="graph_bar pic_C[01]"/g) || []).length, 20);
 });
 
 test('the thigh graph: red and blue bar per date, the legend in both colours, tooltips with legend and date', () => {

@@ -25,7 +25,7 @@ protected:
     // The tooltips of the bars drawn into an element, in order.
     QStringList Tips(const QString& id) {
         return h
-            .Eval(QString("Array.from(document.getElementById('%1').querySelectorAll('.graph_bars img'))"
+            .Eval(QString("Array.from(document.getElementById('%1').querySelectorAll('.graph_bars > div'))"
                           ".map(i => i.title)")
                       .arg(id))
             .toStringList();
@@ -135,10 +135,10 @@ TEST_F(Graphs, TheBodyGraphsFollowTheDatesAndPairTheLeftAndRightSides) {
     EXPECT_EQ(Val("gYLabel5"), "Fat");
     EXPECT_EQ(h.Eval("document.getElementById('graphFAT').innerText.trim()").toString(), "Fats");
     // Two bars a date on the paired graphs, red for the left side and blue for the right.
-    EXPECT_EQ(h.Eval("Array.from(document.querySelectorAll('#graphTHIGH .graph_bars img'))"
-                     ".map(i => i.src.split('/').pop()).join(',')")
+    EXPECT_EQ(h.Eval("Array.from(document.querySelectorAll('#graphTHIGH .graph_bars > div'))"
+                     ".map(b => b.className).join(',')")
                   .toString(),
-              "C0.GIF,C1.GIF,C0.GIF,C1.GIF,C0.GIF,C1.GIF");
+              "graph_bar pic_C0,graph_bar pic_C1,graph_bar pic_C0,graph_bar pic_C1,graph_bar pic_C0,graph_bar pic_C1");
 
     // Large, with the legend and tooltips naming the side and the date.
     h.Click("graphTHIGH");
@@ -151,9 +151,11 @@ TEST_F(Graphs, TheBodyGraphsFollowTheDatesAndPairTheLeftAndRightSides) {
     // The chest graph large: the rules' own example, step 10 and bars 475, 487, 500 high.
     h.Click("graphDIV");
     h.Click("graphCHEST");
-    EXPECT_EQ(h.Eval("Array.from(document.querySelectorAll('#graphDIV .graph_bars img')).map(i => i.height).join(',')")
-                  .toString(),
-              "475,487,500");
+    EXPECT_EQ(
+        h.Eval(
+             "Array.from(document.querySelectorAll('#graphDIV .graph_bars > div')).map(b => b.offsetHeight).join(',')")
+            .toString(),
+        "475,487,500");
     EXPECT_EQ(h.Eval("Array.from(document.querySelectorAll('#graphDIV .graph_label')).map(l => l.innerText).join(',')")
                   .toString(),
               "40,30,20,10,0");
@@ -176,9 +178,11 @@ TEST_F(Graphs, AScaleTooFineToReadIsSaidOnceAndTheBarsStillShow) {
     EXPECT_EQ(Boxes(),
               QStringList{"Warning! Scale is too small! Please make\nthe scale larger or make the graph taller."});
     EXPECT_EQ(h.Eval("document.querySelectorAll('#graphDIV .graph_label').length").toInt(), 0);
-    EXPECT_EQ(h.Eval("Array.from(document.querySelectorAll('#graphDIV .graph_bars img')).map(i => i.height).join(',')")
-                  .toString(),
-              "5,5,5,5,5,5,5,5,5,500");
+    EXPECT_EQ(
+        h.Eval(
+             "Array.from(document.querySelectorAll('#graphDIV .graph_bars > div')).map(b => b.offsetHeight).join(',')")
+            .toString(),
+        "5,5,5,5,5,5,5,5,5,500");
 }
 
 } // namespace
