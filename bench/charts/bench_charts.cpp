@@ -26,20 +26,6 @@ bool WaitDrawn(PageHarness& h, const QString& selector) {
     return true;
 }
 
-// Navigation from the start page to `page` until `selector` finds something drawn (nothing: until idle).
-std::vector<double> PageLoads(PageHarness& h, const QString& page, const QString& selector, int runs, bool& drawn) {
-    std::vector<double> times;
-    for (int n = 0; n < runs; ++n) {
-        h.Open("START.HTM");
-        times.push_back(TimeMs([&] {
-            h.Open(page);
-            if (!selector.isEmpty())
-                drawn = WaitDrawn(h, selector) && drawn;
-        }));
-    }
-    return times;
-}
-
 bool Fill(TempDatabase& db) {
     bool ok = db.Exec("insert into UserDB values (2, 'Bea', 'g', 0, 78)");
     for (int n = 0; n < kRecords; ++n) {
@@ -73,10 +59,11 @@ int main(int argc, char** argv) {
 
     // The body measurement graph page without a controller, then with the program's own.
     bool drawn = true;
-    const double without = Median(PageLoads(h, "CHART_REPORT.HTM", "", runs, drawn));
+    const double without = Median(PageLoads(h, "CHART_REPORT.HTM", runs));
     CChartReport charts;
     h.Serve("ChartReport", &charts);
-    const std::vector<double> withTimes = PageLoads(h, "CHART_REPORT.HTM", "#graphCALF .graph_bars > div", runs, drawn);
+    const std::vector<double> withTimes =
+        PageLoads(h, "CHART_REPORT.HTM", runs, [&] { drawn = WaitDrawn(h, "#graphCALF .graph_bars > div") && drawn; });
     const double with = Median(withTimes);
     const int bars = h.Eval("document.querySelectorAll('.graph_bars > div').length").toInt();
 
@@ -106,7 +93,8 @@ int main(int argc, char** argv) {
                           {"SLEEP_MEASUREMENT_REPORT.HTM", "#date:not(:empty)"}};
     std::vector<std::pair<QString, double>> others;
     for (const Page& page : pages)
-        others.emplace_back(page.page, Median(PageLoads(all, page.page, page.drawn, runs, drawn)));
+        others.emplace_back(
+            page.page, Median(PageLoads(all, page.page, runs, [&] { drawn = WaitDrawn(all, page.drawn) && drawn; })));
 
     std::printf("| operation | runs | median ms |\n|---|---|---|\n");
     std::printf("| body graphs: page load, no controller | %d | %.1f |\n", runs, without);

@@ -364,11 +364,18 @@ function ManageGraphTip(out) {
     tip.innerText = out ? '' : gGraphMode === 0 ? GRAPH_TIP_OPEN : GRAPH_TIP_CLOSE;
 }
 
-// Writes, where the page calls it, the hidden fields of every graph of gGraphs and the table of their
-// small pictures, `columns` to a row.
+// Writes, where the page calls it inside its form, everything of a graph page below its heading: the
+// user choice, the select the program blurs, the help line, the large graph's place, the hidden fields
+// of every graph of gGraphs and the table of their small pictures, `columns` to a row.
 function write_graph_page(columns) {
+    var html = '<input type="hidden" name="day" value="">' +
+               '<div class="graph_head"><h2>Graphical Comparison</h2>' +
+               '<label for="UserDiv">User name</label><select name="AllUserCtrl" id="UserDiv"></select>' +
+               '<select name="ForBuildingGraph" class="graph_trigger" size="0" onblur="BuildGraph()" tabindex="-1">' +
+               '</select><span id="gTip" class="hint"></span></div>' +
+               '<div id="graphDIV" onclick="ChangeGraphMode(0)" onmouseenter="ManageGraphTip(false)"' +
+               ' onmouseleave="ManageGraphTip(true)"></div>';
     var fields = ['gFirstField', 'gSecondField', 'gDates', 'gScale', 'gTitle', 'gXLabel', 'gYLabel', 'gLegends'];
-    var html = '';
     for (var i = 0; i < gGraphs.length; i++)
         for (var f = 0; f < fields.length; f++)
             html += '<input type="hidden" name="' + fields[f] + i + '" value="">';

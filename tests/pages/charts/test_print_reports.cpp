@@ -1,33 +1,19 @@
 // The graph pages and the entry reports printed to PDF through the host's print flow, as the other
 // reports are: the printout carries the page's values, not its menu, and the bars in their colours.
+#include "PrintCheck.h"
 #include "ReportFixture.h"
 
 #include <QImage>
-#include <QProcess>
-#include <QSignalSpy>
 #include <QTemporaryDir>
 
 namespace {
-
-QString Output(const QString& program, const QStringList& arguments) {
-    QProcess process;
-    process.start(program, arguments);
-    process.waitForFinished(30000);
-    return QString::fromUtf8(process.readAllStandardOutput());
-}
 
 class PrintReports : public ReportFixture {
 protected:
     // Prints the shown page to a PDF file; empty when it did not print.
     QString PrintToPdf() {
         const QString pdf = m_out.filePath(QString("report%1.pdf").arg(++m_printed));
-        Dialogs::PrintChoice choice;
-        choice.target = Dialogs::PrintChoice::Target::Pdf;
-        choice.pdfFile = pdf;
-        h.dialogs.ChoosePrintTo(choice);
-        QSignalSpy done(&h.View(), &CExSetupView::printDone);
-        h.Eval("print_report()");
-        if (!(done.wait(30000) || done.count() == 1) || !done.first().first().toBool())
+        if (!PrintShownPageToPdf(h, pdf))
             return {};
         return pdf;
     }
@@ -56,7 +42,7 @@ TEST_F(PrintReports, ALargeGraphPrintsWithItsScaleDatesLegendAndRedBars) {
 
     const QString pdf = PrintToPdf();
     ASSERT_FALSE(pdf.isEmpty());
-    const QString text = Output("pdftotext", {"-layout", pdf, "-"});
+    const QString text = ProgramOutput("pdftotext", {"-layout", pdf, "-"});
     for (const char* expected : {"Vital Measurement Report", "Systolic BP", "2/29", "3/1", "Date", "125", "0"})
         EXPECT_TRUE(text.contains(expected)) << expected << " in\n" << text.toStdString();
     EXPECT_FALSE(text.contains("Progress Reports")) << "the menu bar is not printed";
@@ -70,7 +56,7 @@ TEST_F(PrintReports, AReportPrintsItsRecordWithoutTheChoiceOfNumber) {
 
     const QString pdf = PrintToPdf();
     ASSERT_FALSE(pdf.isEmpty());
-    const QString text = Output("pdftotext", {"-layout", pdf, "-"});
+    const QString text = ProgramOutput("pdftotext", {"-layout", pdf, "-"});
     for (const char* expected :
          {"Daily Sleep Report", "Friday, March 01, 2024", "11:05 PM", "06:30 AM", "7.416", "In-Sufficient", "slept"})
         EXPECT_TRUE(text.contains(expected)) << expected << " in\n" << text.toStdString();
