@@ -13,6 +13,19 @@ namespace {
 
 constexpr int kRecords = 84;
 
+// The program's controller, timed from its Load's start until the page has taken every write (and drawn).
+class TimedChartReport : public CChartReport {
+public:
+    void Load(const PageSource& source, PageDocument& document) override {
+        QElapsedTimer timer;
+        timer.start();
+        CChartReport::Load(source, document);
+        document.GetValue("gDates0");
+        loads.push_back(timer.nsecsElapsed() / 1e6);
+    }
+    std::vector<double> loads;
+};
+
 // Until the script has drawn the last small graph of the page (or the large one).
 bool WaitDrawn(PageHarness& h, const QString& selector) {
     const QString script = QString("document.querySelectorAll('%1').length > 0").arg(selector);
@@ -60,7 +73,7 @@ int main(int argc, char** argv) {
     // The body measurement graph page without a controller, then with the program's own.
     bool drawn = true;
     const double without = Median(PageLoads(h, "CHART_REPORT.HTM", runs));
-    CChartReport charts;
+    TimedChartReport charts;
     h.Serve("ChartReport", &charts);
     const std::vector<double> withTimes =
         PageLoads(h, "CHART_REPORT.HTM", runs, [&] { drawn = WaitDrawn(h, "#graphCALF .graph_bars > div") && drawn; });
@@ -99,6 +112,8 @@ int main(int argc, char** argv) {
     std::printf("| operation | runs | median ms |\n|---|---|---|\n");
     std::printf("| body graphs: page load, no controller | %d | %.1f |\n", runs, without);
     std::printf("| body graphs: page load to the overview drawn (84 measurements) | %d | %.1f |\n", runs, with);
+    std::printf("| body graphs: its controller's Load, writes taken and overview drawn | %d | %.1f |\n", runs,
+                Median(charts.loads));
     std::printf("| body graphs: change of user, large thigh graph drawn again | %d | %.1f |\n", runs,
                 Median(userChanges));
     for (const auto& [page, median] : others)
