@@ -1,8 +1,9 @@
 #pragma once
 
-#include "PageTable.h"
+#include "GraphReport.h"
 
-class CSleepChartReport : public CReportTable {
+// The sleep graphs: sleep and wake-up time, hours slept and quality of each night, over time.
+class CSleepChartReport : public CGraphReport {
 public:
     CSleepChartReport();
 };

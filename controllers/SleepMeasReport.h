@@ -1,8 +1,11 @@
 #pragma once
 
-#include "PageTable.h"
+#include "EntryReport.h"
 
-class CSleepMeasReport : public CReportTable {
+// The sleep report: one night of the sleep sheet at a time.
+class CSleepMeasReport : public CEntryReport {
 public:
     CSleepMeasReport();
+    // The words the report shows for a stored sleep quality grade.
+    static QString QualityText(qint64 grade);
 };

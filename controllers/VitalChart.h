@@ -1,8 +1,9 @@
 #pragma once
 
-#include "PageTable.h"
+#include "GraphReport.h"
 
-class CVitalChartReport : public CReportTable {
+// The vital measurement graphs: one graph per value of the vital measurement sheet, over time.
+class CVitalChartReport : public CGraphReport {
 public:
     CVitalChartReport();
 };

@@ -1,8 +1,9 @@
 #pragma once
 
-#include "PageTable.h"
+#include "EntryReport.h"
 
-class CVitalMeasReport : public CReportTable {
+// The vital measurement report: one measurement of the vital measurement sheet at a time.
+class CVitalMeasReport : public CEntryReport {
 public:
     CVitalMeasReport();
 };

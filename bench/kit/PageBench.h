@@ -3,6 +3,7 @@
 // What the page benchmarks share: their timing and, for benchmarks on real data, the application with
 // the program's page scheme and a seeded home.
 
+#include "PageHarness.h"
 #include "ResourceScheme.h"
 #include "TempDatabase.h"
 
@@ -11,6 +12,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <vector>
 
 inline double Median(std::vector<double> values) {
@@ -24,6 +26,22 @@ template <typename F> double TimeMs(F&& f) {
     timer.start();
     f();
     return timer.nsecsElapsed() / 1e6;
+}
+
+// Navigations from the start page to `page`, each timed until the page is hooked up and idle and then
+// until `shown`, when given, has seen it done (drawn, filled).
+inline std::vector<double> PageLoads(PageHarness& h, const QString& page, int runs,
+                                     const std::function<void()>& shown = {}) {
+    std::vector<double> times;
+    for (int n = 0; n < runs; ++n) {
+        h.Open("START.HTM");
+        times.push_back(TimeMs([&] {
+            h.Open(page);
+            if (shown)
+                shown();
+        }));
+    }
+    return times;
 }
 
 // The page scheme must be known before the application exists, and the application before the pages.

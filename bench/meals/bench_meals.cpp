@@ -6,19 +6,6 @@
 #include "PageBench.h"
 #include "PageHarness.h"
 
-namespace {
-
-std::vector<double> PageLoads(PageHarness& h, int runs) {
-    std::vector<double> times;
-    for (int n = 0; n < runs; ++n) {
-        h.Open("START.HTM");
-        times.push_back(TimeMs([&] { h.Open("MEAL_SETUP.HTM"); }));
-    }
-    return times;
-}
-
-} // namespace
-
 int main(int argc, char** argv) {
     SeededPageBench bench(argc, argv);
     if (!bench.Ready())
@@ -29,10 +16,10 @@ int main(int argc, char** argv) {
     if (!h.Open("START.HTM"))
         return 1;
 
-    const double without = Median(PageLoads(h, runs));
+    const double without = Median(PageLoads(h, "MEAL_SETUP.HTM", runs));
     CMealSetup meals;
     h.Serve("MealSetup", &meals);
-    const double with = Median(PageLoads(h, runs));
+    const double with = Median(PageLoads(h, "MEAL_SETUP.HTM", runs));
 
     // In USDA mode: from a small group to the largest one, which is filled and its first food shown.
     h.Click("useusda");

@@ -1,20 +1,11 @@
 // A report page printed to a PDF file through the host's print flow, with the stored page set-up.
-#include "PageHarness.h"
+#include "PrintCheck.h"
 
-#include <QProcess>
 #include <QRegularExpression>
-#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
-
-QString Output(const QString& program, const QStringList& arguments) {
-    QProcess process;
-    process.start(program, arguments);
-    process.waitForFinished(30000);
-    return QString::fromUtf8(process.readAllStandardOutput());
-}
 
 TEST(Printing, AReportPrintsToOnePdfPageWithoutHeaderOrMenu) {
     PageHarness h;
@@ -22,20 +13,13 @@ TEST(Printing, AReportPrintsToOnePdfPageWithoutHeaderOrMenu) {
     const QString pdf = out.filePath("report.pdf");
     ASSERT_TRUE(h.Open("TEST_REPORT.HTM"));
 
-    Dialogs::PrintChoice choice;
-    choice.target = Dialogs::PrintChoice::Target::Pdf;
-    choice.pdfFile = pdf;
-    h.dialogs.ChoosePrintTo(choice);
-    QSignalSpy done(&h.View(), &CExSetupView::printDone);
-    h.Eval("print_report()");
-    ASSERT_TRUE(done.wait(30000) || done.count() == 1);
-    EXPECT_TRUE(done.first().first().toBool());
+    ASSERT_TRUE(PrintShownPageToPdf(h, pdf));
     EXPECT_EQ(h.dialogs.PrintDialogsShown(), 1);
 
-    const QString info = Output("pdfinfo", {pdf});
+    const QString info = ProgramOutput("pdfinfo", {pdf});
     EXPECT_TRUE(info.contains(QRegularExpression("Pages:\\s+1\\n"))) << info.toStdString();
     EXPECT_TRUE(info.contains(QRegularExpression("Page size:.*\\(A4\\)"))) << info.toStdString();
-    const QString text = Output("pdftotext", {"-layout", pdf, "-"});
+    const QString text = ProgramOutput("pdftotext", {"-layout", pdf, "-"});
     EXPECT_TRUE(text.contains("Bench press 3 x 10 at 60 kg")) << text.toStdString();
     EXPECT_TRUE(text.contains("Day 7")) << text.toStdString();
     EXPECT_FALSE(text.contains("MENUBARTEXT")) << "the menu bar is not printed";

@@ -88,8 +88,9 @@ convert -size 64x256 gradient:'#f4f7fb-#e4ebf3' -strip -quality 90 "$out/BACKGND
 # Spacer and bar pictures.
 convert -size 1x1 xc:none "$out/CLEAR.GIF"
 convert -size 1x1 xc:black "$out/BLACK.GIF"
-convert -size 8x8 "xc:$theme" "$out/C0.GIF"
-convert -size 8x8 'xc:#f0932b' "$out/C1.GIF"
+# The graphs' bar colours: red for the first row of a graph, blue for the second (the legends say so).
+convert -size 5x5 'xc:#d03030' "$out/C0.GIF"
+convert -size 5x5 'xc:#2f62c0' "$out/C1.GIF"
 
 # Magnifiers for zooming photos, on a transparent ground.
 magnifier() { # file sign-draw-command
