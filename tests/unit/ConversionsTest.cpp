@@ -6,6 +6,9 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <sys/resource.h>
+
 using namespace CommonFunc;
 
 TEST(Conversions, TwelveHourTimesBecomeTimesOfDayAndBack) {
@@ -76,4 +79,50 @@ TEST(Conversions, CopyFolderFilesCopiesTheMatchingFilesOverwriting) {
     EXPECT_FALSE(QFile::exists(to + "/notes.txt"));
     EXPECT_TRUE(CopyFolderFiles(from, dir.filePath("made/here"), "*.png")); // no match: only the folder
     EXPECT_TRUE(QDir(dir.filePath("made/here")).exists());
+}
+
+// A copy that fails half way leaves the file it would have replaced, and a folder copied onto itself keeps
+// its files: the new cycle copies the photos this way before it deletes any.
+TEST(Conversions, CopyFolderFilesNeverLosesTheFileItWouldReplace) {
+    QTemporaryDir dir;
+    const QString from = dir.filePath("from"), to = dir.filePath("to");
+    QDir().mkpath(from);
+    QDir().mkpath(to);
+    auto write = [](const QString& path, const QByteArray& text) {
+        QFile file(path);
+        return file.open(QIODevice::WriteOnly) && file.write(text) == text.size();
+    };
+    auto read = [](const QString& path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(missing)");
+    };
+    ASSERT_TRUE(write(from + "/11.jpg", "new"));
+    ASSERT_TRUE(write(from + "/12.jpg", QByteArray(8192, 'p')));
+    ASSERT_TRUE(write(to + "/11.jpg", "old"));
+    ASSERT_TRUE(write(to + "/12.jpg", "kept"));
+    {
+        // The second photo cannot be written whole (a full disk would do the same), even by root.
+        struct FileSizeLimit {
+            rlimit before{};
+            FileSizeLimit() {
+                getrlimit(RLIMIT_FSIZE, &before);
+                std::signal(SIGXFSZ, SIG_IGN);
+                const rlimit limit{4096, before.rlim_max};
+                setrlimit(RLIMIT_FSIZE, &limit);
+            }
+            ~FileSizeLimit() {
+                setrlimit(RLIMIT_FSIZE, &before);
+                std::signal(SIGXFSZ, SIG_DFL);
+            }
+        } limit;
+        EXPECT_FALSE(CopyFolderFiles(from, to, "*.jpg"));
+    }
+    EXPECT_EQ(read(to + "/11.jpg"), "new");
+    EXPECT_EQ(read(to + "/12.jpg"), "kept");
+    EXPECT_EQ(QDir(to).entryList(QDir::Files | QDir::Hidden), QStringList({"11.jpg", "12.jpg"})) << "no copy left half";
+
+    for (const QString& self : {to, dir.filePath("from/../to/.")})
+        EXPECT_TRUE(CopyFolderFiles(to, self, "*.jpg")) << self.toStdString();
+    EXPECT_EQ(read(to + "/11.jpg"), "new");
+    EXPECT_EQ(read(to + "/12.jpg"), "kept");
 }
