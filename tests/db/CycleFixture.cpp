@@ -103,6 +103,13 @@ QList<qint64> UserRows(TempDatabase& db, int user) {
     return rows;
 }
 
+QList<qint64> UserRowsIn(const QString& file, int user) {
+    QList<qint64> rows;
+    for (const char* query : kUserRowQueries)
+        rows << CountIn(file, QString(query).replace('?', QString::number(user))).value_or(-1);
+    return rows;
+}
+
 QList<qint64> ArrangedRows(const Cycle& cycle) {
     const qint64 days = cycle.days, m = cycle.measurements;
     return {1, 2 * days, 2 * days, 2 * days, 2 * days, 1, 4 * days, 2 * days, m, m, m};

@@ -34,6 +34,8 @@ QString PhotoFile(const Cycle& cycle, int i);
 
 // The user's rows table by table, in the order of the tables that make up a user's data (UserDB first).
 QList<qint64> UserRows(TempDatabase& db, int user);
+// The same read from a database file directly with SQLite (a backup); -1 for a count that failed.
+QList<qint64> UserRowsIn(const QString& file, int user);
 // What the arranged cycle puts into those tables.
 QList<qint64> ArrangedRows(const Cycle& cycle);
 
