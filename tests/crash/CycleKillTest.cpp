@@ -67,8 +67,8 @@ protected:
     void Arrange() {
         db.emplace();
         ASSERT_TRUE(db->IsReady()) << db->Error().toStdString();
-        ASSERT_TRUE(CycleFixture::Arrange(*db, first)) << db->LastError().toStdString();
-        ASSERT_TRUE(CycleFixture::Arrange(*db, anna)) << db->LastError().toStdString();
+        ASSERT_EQ(CycleFixture::Arrange(*db, first), "");
+        ASSERT_EQ(CycleFixture::Arrange(*db, anna), "");
         photos = FolderFiles(Home("images"));
         db->CloseConnection();
     }

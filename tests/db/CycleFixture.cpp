@@ -35,14 +35,14 @@ bool WritePhoto(const QString& path, const QByteArray& bytes) {
 } // namespace
 
 int MeasurementId(const Cycle& cycle, int i) {
-    return cycle.user * 100 + 2 * (i + 1);
+    return (cycle.user % 100) * 300 + 2 * (i + 1);
 }
 
 QString PhotoFile(const Cycle& cycle, int i) {
     return QString::number(MeasurementId(cycle, i)) + "0.jpg"; // measurement id and kind 0
 }
 
-bool Arrange(TempDatabase& db, const Cycle& cycle) {
+QString Arrange(TempDatabase& db, const Cycle& cycle) {
     const int u = cycle.user;
     const QDate start(2006, 1, 1);
     bool ok = db.Exec("BEGIN");
@@ -93,7 +93,10 @@ bool Arrange(TempDatabase& db, const Cycle& cycle) {
         bytes = bytes.repeated(cycle.photoBytes / bytes.size() + 1).left(cycle.photoBytes);
         ok = ok && WritePhoto(db.Home() + "/images/" + PhotoFile(cycle, i), bytes);
     }
-    return db.Exec(ok ? "COMMIT" : "ROLLBACK") && ok;
+    const QString failure = ok ? QString() : db.LastError() + " (or a photo file could not be written)";
+    if (!db.Exec(ok ? "COMMIT" : "ROLLBACK") && ok)
+        return db.LastError();
+    return failure;
 }
 
 QList<qint64> UserRows(TempDatabase& db, int user) {

@@ -25,10 +25,12 @@ struct Cycle {
     int photoBytes = 2048; // the size of each photo file
 };
 
-// The user row (unless it exists) and the cycle. False, with the fixture's LastError, when a write failed.
-bool Arrange(TempDatabase& db, const Cycle& cycle);
+// The user row (unless it exists) and the cycle, in one transaction. Empty when all was written, else what
+// failed.
+QString Arrange(TempDatabase& db, const Cycle& cycle);
 
-// The measurement ids the cycle uses and the photo file of the i-th one ("<id>0.jpg").
+// The measurement ids the cycle uses (each user has a range of their own, for up to 149 measurements) and
+// the photo file of the i-th one ("<id>0.jpg").
 int MeasurementId(const Cycle& cycle, int i);
 QString PhotoFile(const Cycle& cycle, int i);
 

@@ -33,8 +33,8 @@ protected:
         ASSERT_TRUE(db.IsReady()) << db.Error().toStdString();
         Clock::Fix(QDateTime(QDate(2006, 3, 7), QTime(9, 30)));
         ASSERT_TRUE(h.Open("START.HTM")); // the default user, 1
-        ASSERT_TRUE(CycleFixture::Arrange(db, anna)) << db.LastError().toStdString();
-        ASSERT_TRUE(CycleFixture::Arrange(db, first)) << db.LastError().toStdString();
+        ASSERT_EQ(CycleFixture::Arrange(db, anna), "");
+        ASSERT_EQ(CycleFixture::Arrange(db, first), "");
     }
     void TearDown() override { Clock::Release(); }
 
@@ -178,7 +178,7 @@ TEST_F(NewCyclePage, TwiceOnOneDayAsksBeforeReplacingTheBackup) {
     const auto keptPhotos = FolderFiles(Home(annaBackup));
     // The first day of the next cycle, and a photo of it.
     const Cycle next{.user = 2, .name = "Anna O'Neil", .days = 1, .measurements = 1};
-    ASSERT_TRUE(CycleFixture::Arrange(db, next));
+    ASSERT_EQ(CycleFixture::Arrange(db, next), "");
     const auto rows = TableRows();
     h.dialogs.Clear();
 
@@ -273,7 +273,7 @@ TEST_F(NewCyclePage, AChangeToTheDatabaseWhileTheBackupIsMadeStopsTheDeletion) {
 
 TEST_F(NewCyclePage, A41CharacterBackupIsViewedAndRestored) {
     const Cycle longest{.user = 254, .name = "Alexandra Whitmore-J", .days = 3, .measurements = 2};
-    ASSERT_TRUE(CycleFixture::Arrange(db, longest));
+    ASSERT_EQ(CycleFixture::Arrange(db, longest), "");
     Clock::Fix(QDateTime(QDate(2006, 12, 28), QTime(18, 0)));
     const QString name = "LumxBKAlexandra Whitmore-J_254_28_12_2006";
     ASSERT_EQ(name.size(), 41);
