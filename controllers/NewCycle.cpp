@@ -178,6 +178,7 @@ void CNewCycle::View(const PageSource& source, PageDocument& document) {
     }
     ProcessState::SetCurrentUserId(SmallestUserId());
     Load(source, document);
+    document.Flush(); // the page shows backup mode behind the message
     Messages::Inform("Now you are in 'Backup Mode'.\nUse Korvel to view your previous cycle data.\nYou must "
                      "Restore Normal mode to work Normally.");
 }
