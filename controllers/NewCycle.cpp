@@ -112,7 +112,7 @@ std::optional<QString> CNewCycle::StartCycle(int user, const QString& name) {
     };
     for (const auto& [step, run] : steps) {
         if (!run())
-            return NotStarted(backup.Failure());
+            return NotStarted("its backup could not be made.\n" + backup.Failure());
         Progress(step);
     }
     QStringList photos;

@@ -4,6 +4,7 @@
 #include "BackupMode.h"
 #include "Clock.h"
 #include "ControllerSet.h"
+#include "CycleBackup.h"
 #include "CycleFixture.h"
 #include "DataSource.h"
 #include "DatabaseFile.h"
@@ -93,6 +94,36 @@ TEST_F(NewCyclePage, ShowsTheModeTheUsersAndTheBackupsReadFromTheRight) {
     EXPECT_FALSE(Disabled("AllUserCtrl"));
     EXPECT_FALSE(Disabled("backup"));
     EXPECT_FALSE(Disabled("CreateNewCycle"));
+}
+
+// A backup's name is one file in res whatever the user is called, and the list reads it back from the right.
+TEST(BackupNames, AnyUserNameMakesOneFileThatTheListReadsBack) {
+    const QDate day(2006, 3, 7);
+    const struct {
+        QString user;
+        QString name;
+        QString listed;
+    } cases[] = {
+        {"Anna_B", "LumxBKAnna_B_2_7_3_2006", "For Anna_B On 3/7/2006"},
+        {"O'Neil; DROP TABLE x", "LumxBKO'Neil; DROP TABLE x_2_7_3_2006", "For O'Neil; DROP TABLE x On 3/7/2006"},
+        {"a/b\\c", "LumxBKa_b_c_2_7_3_2006", "For a_b_c On 3/7/2006"},
+        {"%1 %2", "LumxBK%1 %2_2_7_3_2006", "For %1 %2 On 3/7/2006"},
+        {"Zoë Ångström", "LumxBKZoë Ångström_2_7_3_2006", "For Zoë Ångström On 3/7/2006"},
+        {"Twenty-one characters", "LumxBKTwenty-one character_2_7_3_2006", "For Twenty-one character On 3/7/2006"},
+        // Cut at 20 characters, a character of two halves is left out whole.
+        {QString(19, 'x') + "🏃", "LumxBK" + QString(19, 'x') + "_2_7_3_2006",
+         "For " + QString(19, 'x') + " On 3/7/2006"},
+        {"", "LumxBK_2_7_3_2006", "For  On 3/7/2006"},
+    };
+    for (const auto& c : cases) {
+        const QString name = CCycleBackup::Name(c.user, 2, day);
+        EXPECT_EQ(name, c.name);
+        const std::optional<CCycleBackup::Listed> listed = CCycleBackup::Parse(name + ".mdb");
+        ASSERT_TRUE(listed) << name.toStdString();
+        EXPECT_EQ(listed->text, c.listed);
+        EXPECT_EQ(listed->value, name);
+    }
+    EXPECT_EQ(CCycleBackup::Name("Alexandra Whitmore-J", 254, QDate(2006, 12, 28)).size(), 41);
 }
 
 TEST_F(NewCyclePage, NothingHappensWithoutAChoiceFromTheLists) {
@@ -326,6 +357,27 @@ TEST_F(NewCyclePage, A41CharacterBackupIsViewedAndRestored) {
     EXPECT_EQ(Caption("View"), "View");
     EXPECT_EQ(Options("AllUserCtrl").size(), 3);
     EXPECT_FALSE(Disabled("CreateNewCycle"));
+}
+
+TEST_F(NewCyclePage, ADamagedBackupIsNotShown) {
+    const QString file = Home("res/LumxBKBob_4_12_11_2005.mdb");
+    QFile damaged(file);
+    ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
+    damaged.write(QByteArray(8192, 'x'));
+    damaged.close();
+    const auto photos = FolderFiles(Home("images"));
+    ASSERT_TRUE(h.Open("NEWCYCLE.HTM"));
+    h.Change("backup", "LumxBKBob_4_12_11_2005");
+    h.dialogs.Answer(Answer::Ok);
+    h.Click("View");
+    ASSERT_EQ(Boxes().size(), 1);
+    EXPECT_TRUE(Boxes()[0].startsWith("The database " + file + " cannot be used")) << Boxes()[0].toStdString();
+    EXPECT_EQ(h.dialogs.Boxes()[0].icon, Dialogs::Icon::Error);
+    EXPECT_FALSE(ProcessState::InBackupMode());
+    EXPECT_EQ(Mode(), "Current Working Mode: Normal");
+    EXPECT_EQ(FolderFiles(Home("images")), photos);
+    EXPECT_FALSE(QFileInfo::exists(Home("tmpBkImages")));
+    EXPECT_EQ(Registry::GetInt(kInfoKey, "IsBkMode"), std::nullopt);
 }
 
 TEST_F(NewCyclePage, ARestoreThatCannotPutThePhotosBackStaysInBackupMode) {
