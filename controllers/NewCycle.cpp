@@ -133,10 +133,11 @@ std::optional<QString> CNewCycle::EmptyUsersCycle(int user, qint64 version, cons
     CTransaction transaction(Connection());
     if (!transaction.IsActive())
         return "The new cycle was not started: " + transaction.LastStatus().Text() + kept;
-    // Read inside the transaction, so what is compared is what is deleted: a commit by anyone else after
-    // this makes the deletion fail instead of removing what the backup lacks.
-    const std::optional<qint64> now = DataVersion();
+    // The counts start the transaction's snapshot, and the version is read after them: a commit by anyone
+    // else before the snapshot changes the version, and one after it makes the first delete fail, so what is
+    // deleted is always what the backup was copied from.
     const std::optional<QList<qint64>> rows = CCycleBackup::CountUserRows(Connection(), user);
+    const std::optional<qint64> now = DataVersion();
     if (now != version)
         return QString("The new cycle was not started: the database changed while the backup was made (the "
                        "handheld may have synchronised). Please try again.") +
