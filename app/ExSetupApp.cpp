@@ -1,5 +1,6 @@
 #include "ExSetupApp.h"
 
+#include "BackupMode.h"
 #include "ControllerSet.h"
 #include "DataSource.h"
 #include "DatabaseFile.h"
@@ -100,7 +101,9 @@ int CExSetupApp::Run() {
     m_dialogs = std::make_unique<QtDialogs>();
     Dialogs::Install(m_dialogs.get());
     // The controllers come first, on every start: the first one registers the data source for this
-    // working directory, also on a start that the single-instance check then ends.
+    // working directory, also on a start that the single-instance check then ends. It also puts the photo
+    // folders back when the last run ended while it showed a backup.
+    CBackupMode::InstallStartupRecovery();
     m_controllers = std::make_unique<ControllerSet>();
     const int code = InitInstance() ? QApplication::exec() : 0;
     ExitInstance();

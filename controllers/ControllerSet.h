@@ -20,7 +20,7 @@ public:
     // The controller serving the form id, or none (the start page and "WeightSheet" have none).
     CPageTable* ForForm(const QString& formId) const;
 
-    // Every controller in construction order (backup mode reconnects them all).
+    // Every controller in construction order.
     std::vector<CPageTable*> All() const;
 
     template <typename T> T* Find() const {

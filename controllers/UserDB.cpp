@@ -5,6 +5,7 @@
 #include "Messages.h"
 #include "PageHost.h"
 #include "ProcessState.h"
+#include "Schema.h"
 #include "Statement.h"
 #include "Transaction.h"
 
@@ -276,9 +277,17 @@ bool DeleteUserData(CPageTable& cursor, int user, bool withUserRow) {
     CTransaction transaction(cursor.Connection());
     if (!transaction.IsActive())
         return false;
-
     // The photo files are found now and removed only once the rows are gone for good.
     QStringList photos;
+    if (!DeleteUserRecords(cursor, user, withUserRow, photos) || !transaction.Commit())
+        return false;
+    for (const QString& photo : photos)
+        QFile::remove(QDir::current().filePath(photo));
+    return true;
+}
+
+bool DeleteUserRecords(CPageTable& cursor, int user, bool withUserRow, QStringList& photos) {
+    // The photo files are looked up while the rows that name them are still there.
     {
         CStatement measurements = cursor.OpenExtraStatement();
         measurements.Execute("select id from MeasurementDB where userID = ?", {user});
@@ -289,29 +298,12 @@ bool DeleteUserData(CPageTable& cursor, int user, bool withUserRow) {
             if (!CMeasurementSheet::DeleteAttachments(cursor, id, photos))
                 return false;
     }
-    const struct {
-        const char* sql;
-        QList<SqlValue> parameters;
-    } statements[] = {
-        {"DELETE FROM UserDB WHERE ID = ?", {user}},
-        {"DELETE FROM DailyMealsDB WHERE USERID = ?", {user}},
-        {"DELETE FROM DailyAerobicsDB WHERE USERID = ?", {user}},
-        {"DELETE FROM DailyLowerBodyDB WHERE USERID = ?", {user}},
-        {"DELETE FROM DailyUpperBodyDB WHERE USERID = ?", {user}},
-        {"DELETE FROM UserMoreInfoDB WHERE UserID = ?", {user}},
-        {"DELETE FROM MealExtDB WHERE ID >= ? and ID <= ?", {user * 1024, user * 1024 + 1023}},
-        {"DELETE FROM MealPortionsDB WHERE ID >= ? and ID <= ?", {user * 512, user * 512 + 511}},
-        {"DELETE FROM MeasurementDB WHERE USERID = ?", {user}},
-    };
-    for (const auto& statement : statements) {
-        if (!withUserRow && QByteArray(statement.sql).startsWith("DELETE FROM UserDB "))
+    for (const Schema::UserRows& rows : Schema::UserRowSets()) {
+        if (!withUserRow && QLatin1String(rows.table) == QLatin1String("UserDB"))
             continue;
-        if (!cursor.Execute(statement.sql, statement.parameters))
+        if (!cursor.Execute(QString("DELETE FROM %1 WHERE %2").arg(rows.table, rows.owned),
+                            Schema::UserRowParameters(rows, user)))
             return false;
     }
-    if (!transaction.Commit())
-        return false;
-    for (const QString& photo : photos)
-        QFile::remove(QDir::current().filePath(photo));
     return true;
 }

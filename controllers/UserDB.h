@@ -37,3 +37,7 @@ private:
 // salutation and birth date, and, when asked, the user row itself. Vitals and sleep stay.
 // True when all of it was removed; on failure nothing is.
 bool DeleteUserData(CPageTable& cursor, int user, bool withUserRow);
+// The rows of DeleteUserData, inside a transaction the caller holds on the cursor's connection. The photo
+// files of the removed measurements (paths under the home) are added to photos, for the caller to remove
+// once it has committed. False, with the cursor's LastWriteStatus, when a statement failed.
+bool DeleteUserRecords(CPageTable& cursor, int user, bool withUserRow, QStringList& photos);

@@ -14,6 +14,11 @@ void ApplyStatementAttributes(SQLHSTMT statement) {
 }
 
 bool Connect(EnvHandle& environment, ConnectionHandle& connection, StatementHandle& statement) {
+    return Connect(environment, connection, statement, ProcessState::CurrentDataSource());
+}
+
+bool Connect(EnvHandle& environment, ConnectionHandle& connection, StatementHandle& statement,
+             const QString& dataSource) {
     statement.Reset();
     connection.Reset();
     g_lastConnect = environment.Allocate(SQL_NULL_HANDLE);
@@ -31,7 +36,7 @@ bool Connect(EnvHandle& environment, ConnectionHandle& connection, StatementHand
                                   reinterpret_cast<SQLPOINTER>(ConnectionParameters::LoginTimeoutSeconds), 0),
                 SQL_HANDLE_DBC, connection.Get(), "SQLSetConnectAttr(login timeout)");
 
-    QByteArray dsn = ProcessState::CurrentDataSource().toUtf8();
+    QByteArray dsn = dataSource.toUtf8();
     QByteArray user = ConnectionParameters::User;
     QByteArray password = ConnectionParameters::Password;
     g_lastConnect = Odbc::Check(SQLConnect(connection.Get(), reinterpret_cast<SQLCHAR*>(dsn.data()), SQL_NTS,

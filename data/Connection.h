@@ -19,6 +19,9 @@ inline constexpr const char* Password = "mintcraw9";
 // Environment (ODBC 3), connection (login time-out), connect to the current data source, and the main
 // statement with the statement attributes. True when connected.
 bool Connect(EnvHandle& environment, ConnectionHandle& connection, StatementHandle& statement);
+// The same to a named data source (a backup being made is reached through one of its own).
+bool Connect(EnvHandle& environment, ConnectionHandle& connection, StatementHandle& statement,
+             const QString& dataSource);
 
 // One more statement on an existing connection, with the statement attributes; invalid when the
 // connection is not usable.

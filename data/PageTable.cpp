@@ -12,6 +12,8 @@
 
 #include <QDir>
 
+#include <vector>
+
 namespace {
 constexpr const char* UserSelector = "AllUserCtrl";
 constexpr const char* DaySelector = "cday";
@@ -19,9 +21,16 @@ constexpr const char* MonthSelector = "month";
 constexpr const char* YearSelector = "year";
 constexpr int ShortNameFrom = 21; // names this long or longer are shortened in the selectors
 constexpr int ShortNameKeep = 15;
+
+// Every cursor alive in the process, in construction order; all of them live on the user-interface thread.
+std::vector<CPageTable*>& LiveCursors() {
+    static std::vector<CPageTable*> cursors;
+    return cursors;
+}
 } // namespace
 
 CPageTable::CPageTable(const QString& table, const QString& defaultFilter) {
+    LiveCursors().push_back(this);
     const bool firstCursor = !ProcessState::SetupDone();
     if (firstCursor) {
         // The data source follows the home: a program started from another folder uses that
@@ -41,6 +50,7 @@ CPageTable::CPageTable(const QString& table, const QString& defaultFilter) {
 }
 
 CPageTable::~CPageTable() {
+    std::erase(LiveCursors(), this);
     Disconnect(m_environment, m_connection, m_statement.Handle());
 }
 
@@ -500,6 +510,15 @@ bool CPageTable::Reconnect() {
     m_connected = ::Reconnect(m_environment, m_connection, m_statement.Handle());
     m_currentRowId = 0;
     return m_connected;
+}
+
+bool CPageTable::ReconnectAll() {
+    bool all = true;
+    for (CPageTable* cursor : LiveCursors()) {
+        all = cursor->Reconnect() && all;
+        cursor->Reopen();
+    }
+    return all;
 }
 
 // --- Reports ------------------------------------------------------------------------------------------

@@ -203,6 +203,11 @@ public:
     CStatement OpenExtraStatement() const { return CStatement::OpenOn(m_connection.Get()); }
     // Connects anew to the current data source (backup mode); the caller opens the cursor again.
     bool Reconnect();
+    // Every cursor that exists, controllers and side-table cursors alike, connects anew to the current
+    // data source and opens its cursor again with what it last opened. Backup mode switches files this
+    // way: a cursor left on the other file would go on reading and writing the wrong database. True when
+    // every one of them is connected.
+    static bool ReconnectAll();
 
     const QString& TableName() const { return m_tableName; }
     const QString& Filter() const { return m_filter; }

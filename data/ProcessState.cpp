@@ -21,6 +21,9 @@ QString CurrentDataSource() {
 void SetCurrentDataSource(const QString& name) {
     g_dataSource = name.left(MaxDataSourceLength);
 }
+bool InBackupMode() {
+    return g_dataSource == QLatin1String(DataSource::TempName);
+}
 
 bool SetupDone() {
     return g_setupDone;

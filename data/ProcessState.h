@@ -12,6 +12,8 @@ namespace ProcessState {
 QString CurrentDataSource();
 // Names longer than 23 characters are cut, as the rest of the program never expects more.
 void SetCurrentDataSource(const QString& name);
+// Backup mode: every cursor works on a backup file, through "LumoraDB_temp".
+bool InBackupMode();
 
 // The database file this process registered its data source for and connected to. The data source is
 // the user's and another program (another home's Korvel, a test) may register it anew meanwhile, so what

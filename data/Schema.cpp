@@ -45,6 +45,29 @@ const TableInfo* FindTable(const QString& name) {
     return nullptr;
 }
 
+const QList<UserRows>& UserRowSets() {
+    // The meal lists are keyed by user: each user owns the id ranges user * 1024 .. + 1023 and
+    // user * 512 .. + 511 of these two tables.
+    static const QList<UserRows> sets = {
+        {"UserDB", "ID = ?"},
+        {"DailyMealsDB", "UserID = ?"},
+        {"DailyAerobicsDB", "UserID = ?"},
+        {"DailyLowerBodyDB", "UserID = ?"},
+        {"DailyUpperBodyDB", "UserID = ?"},
+        {"UserMoreInfoDB", "UserID = ?"},
+        {"MealExtDB", "ID >= ? * 1024 AND ID <= ? * 1024 + 1023"},
+        {"MealPortionsDB", "ID >= ? * 512 AND ID <= ? * 512 + 511"},
+        {"MeasExtDB", "MeasurementID IN (SELECT ID FROM MeasurementDB WHERE UserID = ?)"},
+        {"MeasBitmapDB", "ID IN (SELECT ID FROM MeasurementDB WHERE UserID = ?)"},
+        {"MeasurementDB", "UserID = ?"},
+    };
+    return sets;
+}
+
+QList<SqlValue> UserRowParameters(const UserRows& rows, int user) {
+    return QList<SqlValue>(QString(rows.owned).count('?'), SqlValue(user));
+}
+
 QStringList AttributeResetTables() {
     return {"UserDB",         "DailyLowerBodyDB", "DailyUpperBodyDB", "ExSetupDB",    "WeightsDB",
             "DailyMealsDB",   "DailyAerobicsDB",  "UserMoreInfoDB",   "MealsSetupDB", "MealExtDB",

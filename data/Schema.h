@@ -1,5 +1,8 @@
 #pragma once
 
+#include "SqlValue.h"
+
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -38,6 +41,19 @@ const QList<TableInfo>& Tables();
 QString AttributeResetStatement(const QString& table);
 // The tables a new cycle resets, in the order it resets them.
 QStringList AttributeResetTables();
+
+// The rows that make up one user's data, table by table, in an order a deletion can follow (a measurement's
+// details go before the measurement they are found by). `owned` selects the user's rows; every "?" in it
+// stands for the user id. Deleting a user, cutting a backup down to one user and checking that a backup
+// holds a user's cycle all use these conditions, so the three can never disagree on what a user's data is.
+// Vitals and sleep are not in it: they outlive a cycle.
+struct UserRows {
+    const char* table;
+    const char* owned;
+};
+const QList<UserRows>& UserRowSets();
+// The user id once for each "?" of the condition.
+QList<SqlValue> UserRowParameters(const UserRows& rows, int user);
 
 // Readers' buffer sizes (bytes including the terminator) of the texts the pages edit.
 inline constexpr int UserNameSize = 21;

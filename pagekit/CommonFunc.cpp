@@ -2,7 +2,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+
 #include <charconv>
+#include <filesystem>
 
 namespace CommonFunc {
 
@@ -55,13 +58,24 @@ std::uint32_t MealPortionsId(std::uint32_t user, std::uint32_t day, std::uint32_
 bool CopyFolderFiles(const QString& source, const QString& target, const QString& pattern) {
     if (!QDir().mkpath(target))
         return false;
+    const QString sourceFolder = QFileInfo(source).canonicalFilePath();
+    if (!sourceFolder.isEmpty() && sourceFolder == QFileInfo(target).canonicalFilePath())
+        return true; // every file is already where it would go
+    // Hidden and matching no picture pattern, so a copy cut short never passes for a photo.
+    const QString passing = target + "/.korvel-copy.part";
     bool ok = true;
     const QStringList files = QDir(source).entryList({pattern}, QDir::Files);
     for (const QString& name : files) {
-        const QString to = target + '/' + name;
-        if (QFile::exists(to))
-            QFile::remove(to);
-        ok = QFile::copy(source + '/' + name, to) && ok;
+        QFile::remove(passing);
+        std::error_code error;
+        const bool copied = QFile::copy(source + '/' + name, passing);
+        if (copied)
+            std::filesystem::rename(QFile::encodeName(passing).toStdString(),
+                                    QFile::encodeName(target + '/' + name).toStdString(), error);
+        if (!copied || error) {
+            QFile::remove(passing);
+            ok = false;
+        }
     }
     return ok;
 }

@@ -37,7 +37,9 @@ std::uint32_t MealListId(std::uint32_t user, std::uint32_t day, std::uint32_t ca
 std::uint32_t MealPortionsId(std::uint32_t user, std::uint32_t day, std::uint32_t category);
 
 // Copies every file of `source` matching `pattern` (for example "*.jpg") into `target`, which is created
-// when missing; files already there are overwritten. False when the target cannot be made or a copy failed.
+// when missing; files already there are overwritten. Each copy is made under a passing name and renamed
+// over its target only once it is whole, so a failed copy leaves the file that was there; copying a
+// folder onto itself changes nothing. False when the target cannot be made or a copy failed.
 bool CopyFolderFiles(const QString& source, const QString& target, const QString& pattern);
 
 // The decimal number a page field holds: leading blanks and a sign are allowed, reading stops at the

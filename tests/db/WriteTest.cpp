@@ -248,6 +248,28 @@ TEST_F(WriteTest, TransactionCommitsOrLeavesNothingHalfWritten) {
     EXPECT_FALSE(none.Commit());
 }
 
+// What a new cycle relies on to delete a user's rows only in the state it copied into the backup: SQLite's
+// data version tells of any other connection's commit since it was last read, and a transaction that has
+// read cannot write once another connection has committed after its read.
+TEST_F(WriteTest, AnotherConnectionsCommitIsSeenAndStopsAWriteBasedOnAnOlderRead) {
+    ASSERT_TRUE(db.Exec("INSERT INTO UserDB (ID, UserName) VALUES (1, 'a')"));
+    ProbeTable cursor("UserDB", "");
+    const auto version = [&] { return cursor.OpenExtraStatement().ScalarInt("PRAGMA data_version"); };
+    const std::optional<qint64> before = version();
+    ASSERT_TRUE(before);
+    ASSERT_TRUE(cursor.Execute("UPDATE UserDB SET UserName = 'own'"));
+    EXPECT_EQ(version(), before) << "the connection's own writes do not count";
+    ASSERT_TRUE(db.Exec("UPDATE UserDB SET UserName = 'conduit'"));
+    EXPECT_NE(version(), before);
+    {
+        CTransaction transaction(cursor.Connection());
+        EXPECT_EQ(cursor.OpenExtraStatement().ScalarInt("select count(*) from UserDB"), 1);
+        ASSERT_TRUE(db.Exec("UPDATE UserDB SET UserName = 'conduit again'"));
+        EXPECT_FALSE(cursor.Execute("DELETE FROM UserDB WHERE ID = 1"));
+    }
+    EXPECT_EQ(Int("select count(*) from UserDB"), 1);
+}
+
 TEST_F(WriteTest, ManyConnectionsToOneFileWriteInTurnWithoutLocking) {
     ASSERT_TRUE(db.Exec("INSERT INTO UserDB (ID, UserName) VALUES (1, 'u')"));
     std::vector<std::unique_ptr<ProbeTable>> cursors;

@@ -6,6 +6,9 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <sys/resource.h>
+
 using namespace CommonFunc;
 
 TEST(Conversions, TwelveHourTimesBecomeTimesOfDayAndBack) {
@@ -54,26 +57,71 @@ TEST(Conversions, PageNumbersReadLikeTheProgramAlwaysHas) {
     EXPECT_DOUBLE_EQ(ToDouble("1,5"), 1.0);
 }
 
+namespace {
+
+bool WriteFile(const QString& path, const QByteArray& text) {
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(text) == text.size();
+}
+
+QByteArray ReadFile(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(missing)");
+}
+
+} // namespace
+
 TEST(Conversions, CopyFolderFilesCopiesTheMatchingFilesOverwriting) {
     QTemporaryDir dir;
     const QString from = dir.filePath("from"), to = dir.filePath("to/deeper");
     QDir().mkpath(from);
     QDir().mkpath(to);
-    auto write = [](const QString& path, const QByteArray& text) {
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(text);
-    };
-    write(from + "/11.jpg", "new");
-    write(from + "/12.jpg", "two");
-    write(from + "/notes.txt", "skip");
-    write(to + "/11.jpg", "old");
+    ASSERT_TRUE(WriteFile(from + "/11.jpg", "new"));
+    ASSERT_TRUE(WriteFile(from + "/12.jpg", "two"));
+    ASSERT_TRUE(WriteFile(from + "/notes.txt", "skip"));
+    ASSERT_TRUE(WriteFile(to + "/11.jpg", "old"));
     EXPECT_TRUE(CopyFolderFiles(from, to, "*.jpg"));
-    QFile copied(to + "/11.jpg");
-    ASSERT_TRUE(copied.open(QIODevice::ReadOnly));
-    EXPECT_EQ(copied.readAll(), "new");
+    EXPECT_EQ(ReadFile(to + "/11.jpg"), "new");
     EXPECT_TRUE(QFile::exists(to + "/12.jpg"));
     EXPECT_FALSE(QFile::exists(to + "/notes.txt"));
     EXPECT_TRUE(CopyFolderFiles(from, dir.filePath("made/here"), "*.png")); // no match: only the folder
     EXPECT_TRUE(QDir(dir.filePath("made/here")).exists());
+}
+
+// A copy that fails half way leaves the file it would have replaced, and a folder copied onto itself keeps
+// its files: the new cycle copies the photos this way before it deletes any.
+TEST(Conversions, CopyFolderFilesNeverLosesTheFileItWouldReplace) {
+    QTemporaryDir dir;
+    const QString from = dir.filePath("from"), to = dir.filePath("to");
+    QDir().mkpath(from);
+    QDir().mkpath(to);
+    ASSERT_TRUE(WriteFile(from + "/11.jpg", "new"));
+    ASSERT_TRUE(WriteFile(from + "/12.jpg", QByteArray(8192, 'p')));
+    ASSERT_TRUE(WriteFile(to + "/11.jpg", "old"));
+    ASSERT_TRUE(WriteFile(to + "/12.jpg", "kept"));
+    {
+        // The second photo cannot be written whole (a full disk would do the same), even by root.
+        struct FileSizeLimit {
+            rlimit before{};
+            FileSizeLimit() {
+                getrlimit(RLIMIT_FSIZE, &before);
+                std::signal(SIGXFSZ, SIG_IGN);
+                const rlimit limit{4096, before.rlim_max};
+                setrlimit(RLIMIT_FSIZE, &limit);
+            }
+            ~FileSizeLimit() {
+                setrlimit(RLIMIT_FSIZE, &before);
+                std::signal(SIGXFSZ, SIG_DFL);
+            }
+        } limit;
+        EXPECT_FALSE(CopyFolderFiles(from, to, "*.jpg"));
+    }
+    EXPECT_EQ(ReadFile(to + "/11.jpg"), "new");
+    EXPECT_EQ(ReadFile(to + "/12.jpg"), "kept");
+    EXPECT_EQ(QDir(to).entryList(QDir::Files | QDir::Hidden), QStringList({"11.jpg", "12.jpg"})) << "no copy left half";
+
+    for (const QString& self : {to, dir.filePath("from/../to/.")})
+        EXPECT_TRUE(CopyFolderFiles(to, self, "*.jpg")) << self.toStdString();
+    EXPECT_EQ(ReadFile(to + "/11.jpg"), "new");
+    EXPECT_EQ(ReadFile(to + "/12.jpg"), "kept");
 }

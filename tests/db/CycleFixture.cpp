@@ -1,0 +1,154 @@
+#include "CycleFixture.h"
+
+#include "TempDatabase.h"
+
+#include <QDate>
+#include <QDir>
+#include <QFile>
+
+#include <sqlite3.h>
+
+namespace CycleFixture {
+
+namespace {
+
+// The user's rows of each table, asked in the test's own words rather than the program's.
+const char* const kUserRowQueries[] = {
+    "select count(*) from UserDB where ID = ?",
+    "select count(*) from DailyMealsDB where UserID = ?",
+    "select count(*) from DailyAerobicsDB where UserID = ?",
+    "select count(*) from DailyLowerBodyDB where UserID = ?",
+    "select count(*) from DailyUpperBodyDB where UserID = ?",
+    "select count(*) from UserMoreInfoDB where UserID = ?",
+    "select count(*) from MealExtDB where id / 1024 = ?",
+    "select count(*) from MealPortionsDB where id / 512 = ?",
+    "select count(*) from MeasExtDB join MeasurementDB on MeasurementID = ID where UserID = ?",
+    "select count(*) from MeasBitmapDB b join MeasurementDB m on b.id = m.ID where m.UserID = ?",
+    "select count(*) from MeasurementDB where UserID = ?",
+};
+
+bool WritePhoto(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
+}
+
+} // namespace
+
+int MeasurementId(const Cycle& cycle, int i) {
+    return (cycle.user % 100) * 300 + 2 * (i + 1);
+}
+
+QString PhotoFile(const Cycle& cycle, int i) {
+    return QString::number(MeasurementId(cycle, i)) + "0.jpg"; // measurement id and kind 0
+}
+
+QString Arrange(TempDatabase& db, const Cycle& cycle) {
+    const int u = cycle.user;
+    const QDate start(2006, 1, 1);
+    bool ok = db.Exec("BEGIN");
+    if (!db.QueryInt("select count(*) from UserDB where ID = ?", {u}).value_or(0))
+        ok = ok && db.Exec("INSERT INTO UserDB VALUES (?, ?, 'Get fit', 0, 32)", {u, cycle.name});
+    ok = ok && db.Exec("INSERT INTO UserMoreInfoDB VALUES (?, '1980-05-17', 1, 0, 32)", {u});
+    for (int day = 1; ok && day <= cycle.days; ++day) {
+        const QDate date = start.addDays(day - 1);
+        for (int category = 0; ok && category <= 1; ++category) {
+            const QString note = QString("day %1 of user %2, it's %3").arg(day).arg(u).arg(category ? "done" : "plan");
+            ok = db.Exec("INSERT INTO DailyUpperBodyDB (day, date, ExList1, Reps, category, Note, HHRecordID, "
+                         "RecordAttr, UserID) VALUES (?, ?, '1,3,', '10,10,', ?, ?, 0, 32, ?)",
+                         {day, date, category, note, u}) &&
+                 db.Exec("INSERT INTO DailyLowerBodyDB (day, date, ExList1, Reps, category, Note, HHRecordID, "
+                         "RecAttribute, UserID) VALUES (?, ?, '2,4,', '12,12,', ?, ?, 0, 32, ?)",
+                         {day, date, category, note, u}) &&
+                 db.Exec("INSERT INTO DailyAerobicsDB (date, day, Minutes, ExerciseID, category, Note, HHRecordID, "
+                         "Attribute, UserID) VALUES (?, ?, 30, 7, ?, ?, 0, 32, ?)",
+                         {date, day, category, note, u}) &&
+                 db.Exec("INSERT INTO DailyMealsDB (day, date, Water, Meal1, MealTime1, category, Note, ID, "
+                         "Attribute, UserID) VALUES (?, ?, 8, 3, '07:30:00', ?, ?, 0, 32, ?)",
+                         {day, date, category, note, u}) &&
+                 db.Exec("INSERT INTO MealPortionsDB (id, Protein, HHRecordID, Attribute) VALUES (?, 2, 0, 32)",
+                         {u * 512 + day * 2 + category});
+            for (int kind = 0; ok && kind <= 1; ++kind)
+                ok = db.Exec("INSERT INTO MealExtDB (id, Foods1, HHRecordID, Attribute) VALUES (?, '1,2,', 0, 32)",
+                             {u * 1024 + day * 4 + category * 2 + kind});
+        }
+    }
+    for (int i = 0; ok && i < cycle.measurements; ++i) {
+        const int id = MeasurementId(cycle, i);
+        const QDate date = start.addDays(i * 7);
+        ok =
+            db.Exec("INSERT INTO MeasurementDB (date, weight, Note, HHRecordID, Attribute, ID, UserID) "
+                    "VALUES (?, ?, 'week', 0, 32, ?, ?)",
+                    {date, 180.0 - i, id, u}) &&
+            db.Exec("INSERT INTO MeasExtDB (MeasurementID, Height, HHRecordID, Attribute) VALUES (?, 70, 0, 32)",
+                    {id}) &&
+            db.Exec("INSERT INTO MeasBitmapDB (id, type, Height, Width, RowBytes, Planes, BitsPixel, Pixels, "
+                    "HHRecordID, Attribute, DataSize) VALUES (?, 0, 4, 4, 4, 1, 8, ?, 0, 32, 16)",
+                    {id, QByteArray(16, char(i))}) &&
+            db.Exec(
+                "INSERT INTO IrrMeasDB (ID, UserID, date, SysBP, HHRecordID, Attribute) VALUES (?, ?, ?, 120, 0, 32)",
+                {id, u, date}) &&
+            db.Exec("INSERT INTO SleepDB (ID, UserID, date, Hours, HHRecordID, Attribute) VALUES (?, ?, ?, 7.5, 0, 32)",
+                    {id, u, date});
+        QByteArray bytes = QString("photo %1 of user %2 ").arg(id).arg(u).toUtf8();
+        bytes = bytes.repeated(cycle.photoBytes / bytes.size() + 1).left(cycle.photoBytes);
+        ok = ok && WritePhoto(db.Home() + "/images/" + PhotoFile(cycle, i), bytes);
+    }
+    const QString failure = ok ? QString() : db.LastError() + " (or a photo file could not be written)";
+    if (!db.Exec(ok ? "COMMIT" : "ROLLBACK") && ok)
+        return db.LastError();
+    return failure;
+}
+
+QList<qint64> UserRows(TempDatabase& db, int user) {
+    QList<qint64> rows;
+    for (const char* query : kUserRowQueries)
+        rows << db.QueryInt(query, {user}).value_or(-1);
+    return rows;
+}
+
+QList<qint64> UserRowsIn(const QString& file, int user) {
+    QList<qint64> rows;
+    for (const char* query : kUserRowQueries)
+        rows << CountIn(file, QString(query).replace('?', QString::number(user))).value_or(-1);
+    return rows;
+}
+
+QList<qint64> ArrangedRows(const Cycle& cycle) {
+    const qint64 days = cycle.days, m = cycle.measurements;
+    return {1, 2 * days, 2 * days, 2 * days, 2 * days, 1, 4 * days, 2 * days, m, m, m};
+}
+
+QMap<QString, QByteArray> FolderFiles(const QString& folder) {
+    QMap<QString, QByteArray> files;
+    for (const QString& name : QDir(folder).entryList(QDir::Files | QDir::Hidden)) {
+        QFile file(folder + '/' + name);
+        if (file.open(QIODevice::ReadOnly))
+            files.insert(name, file.readAll());
+    }
+    return files;
+}
+
+std::optional<qint64> CountIn(const QString& file, const QString& sql) {
+    sqlite3* db = nullptr;
+    std::optional<qint64> value;
+    if (sqlite3_open_v2(QFile::encodeName(file).constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* statement = nullptr;
+        if (sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &statement, nullptr) == SQLITE_OK &&
+            sqlite3_step(statement) == SQLITE_ROW)
+            value = sqlite3_column_int64(statement, 0);
+        sqlite3_finalize(statement);
+    }
+    sqlite3_close(db);
+    return value;
+}
+
+bool ExecIn(const QString& file, const QString& sql) {
+    sqlite3* db = nullptr;
+    const bool ok =
+        sqlite3_open_v2(QFile::encodeName(file).constData(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK &&
+        sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, nullptr) == SQLITE_OK;
+    sqlite3_close(db);
+    return ok;
+}
+
+} // namespace CycleFixture

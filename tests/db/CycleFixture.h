@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QMap>
+#include <QString>
+
+#include <optional>
+#include <ostream>
+
+class TempDatabase;
+
+// A user's cycle as a new cycle finds it, written straight into a temporary home: both categories of every
+// day in the three workout tables and the meal table, the meal lists and portions, the salutation and
+// birth date, measurements with their details, their handheld bitmaps and their photo files under images/,
+// and vitals and sleep (which outlive a cycle). Every synchronised row is written as last synchronised
+// (attribute 32), so the marks a new cycle sets can be told apart.
+namespace CycleFixture {
+
+struct Cycle {
+    int user = 2;
+    QString name = "Anna";
+    int days = 84;
+    int measurements = 12;
+    int photoBytes = 2048; // the size of each photo file
+};
+
+// The user row (unless it exists) and the cycle, in one transaction. Empty when all was written, else what
+// failed.
+QString Arrange(TempDatabase& db, const Cycle& cycle);
+
+// The measurement ids the cycle uses (each user has a range of their own, for up to 149 measurements) and
+// the photo file of the i-th one ("<id>0.jpg").
+int MeasurementId(const Cycle& cycle, int i);
+QString PhotoFile(const Cycle& cycle, int i);
+
+// The user's rows table by table, in the order of the tables that make up a user's data (UserDB first).
+QList<qint64> UserRows(TempDatabase& db, int user);
+// The same read from a database file directly with SQLite (a backup); -1 for a count that failed.
+QList<qint64> UserRowsIn(const QString& file, int user);
+// What the arranged cycle puts into those tables.
+QList<qint64> ArrangedRows(const Cycle& cycle);
+
+// Every file of a folder with its bytes (empty when the folder is missing).
+QMap<QString, QByteArray> FolderFiles(const QString& folder);
+
+// One number read from a database file directly with SQLite (never through the program's data source), or
+// no value when the file cannot be read.
+std::optional<qint64> CountIn(const QString& file, const QString& sql);
+// Changes a database file directly with SQLite, as another program would.
+bool ExecIn(const QString& file, const QString& sql);
+
+} // namespace CycleFixture
+
+// Folders compare by their files' names and sizes in test output; the bytes would fill the screen.
+inline void PrintTo(const QMap<QString, QByteArray>& files, std::ostream* out) {
+    *out << "{ ";
+    for (auto it = files.cbegin(); it != files.cend(); ++it)
+        *out << it.key().toStdString() << " (" << it.value().size() << " bytes) ";
+    *out << "}";
+}
