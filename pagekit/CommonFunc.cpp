@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLocale>
 #include <charconv>
 
 namespace CommonFunc {
@@ -42,6 +43,20 @@ int MinutesBetween(PackedTime start, PackedTime end) {
     if (to.minute >= from.minute || hours >= 60)
         return hours + to.minute - from.minute;
     return -1;
+}
+
+QString ReportTime(int hour, int minute) {
+    const ShownTime shown = To12Hour(Pack(hour, minute));
+    return QString::asprintf("%2d:%d%d %s", shown.hour, shown.minute / 10, shown.minute % 10, shown.pm ? "PM" : "AM");
+}
+
+QString ReportDate(const QDate& date) {
+    return date.isValid() ? QLocale::c().toString(date, "dddd, MMMM dd, yyyy") : QString();
+}
+
+int NoteRows(const QString& text) {
+    const qsizetype feeds = text.count('\n');
+    return int((text.size() - feeds - 1) / 65 + feeds + 1);
 }
 
 std::uint32_t MealListId(std::uint32_t user, std::uint32_t day, std::uint32_t category, std::uint32_t kind) {
