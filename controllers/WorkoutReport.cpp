@@ -115,11 +115,8 @@ void CWorkoutReport::WriteCell(PageDocument& page, const QString& cell, const QS
 }
 
 void CWorkoutReport::WriteTimes(PageDocument& page, char prefix, bool blank) const {
-    auto shown = [](const QTime& time) {
-        return CommonFunc::ReportTime(MinuteOfDay(time) / 60, MinuteOfDay(time) % 60);
-    };
-    WriteCell(page, QString("%1sttime").arg(prefix), shown(Head().start), blank);
-    WriteCell(page, QString("%1fintime").arg(prefix), shown(Head().end), blank);
+    WriteCell(page, QString("%1sttime").arg(prefix), CommonFunc::ReportTime(Head().start), blank);
+    WriteCell(page, QString("%1fintime").arg(prefix), CommonFunc::ReportTime(Head().end), blank);
 }
 
 QString CWorkoutReport::LookupExerciseName(int id) {

@@ -45,8 +45,8 @@ int MinutesBetween(PackedTime start, PackedTime end) {
     return -1;
 }
 
-QString ReportTime(int hour, int minute) {
-    const ShownTime shown = To12Hour(Pack(hour, minute));
+QString ReportTime(const QTime& time) {
+    const ShownTime shown = To12Hour(time.isValid() ? Pack(time.hour(), time.minute()) : Pack(0, 0));
     return QString::asprintf("%2d:%d%d %s", shown.hour, shown.minute / 10, shown.minute % 10, shown.pm ? "PM" : "AM");
 }
 

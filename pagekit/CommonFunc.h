@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QTime>
 #include <cstdint>
 
 // Conversions the page controllers share.
@@ -33,8 +34,8 @@ ShownTime To12Hour(PackedTime packed);
 int MinutesBetween(PackedTime start, PackedTime end);
 
 // A time as the reports print it: the 12-hour hour padded to two places with a blank, two minute digits
-// and "AM" or "PM" (" 6:05 AM", "12:00 AM", " 1:30 PM").
-QString ReportTime(int hour, int minute);
+// and "AM" or "PM" (" 6:05 AM", "12:00 AM", " 1:30 PM"). A row without a time shows midnight.
+QString ReportTime(const QTime& time);
 // A date as the reports print it, always in English: "Monday, January 08, 2007"; empty for no date.
 QString ReportDate(const QDate& date);
 // How many rows a report's note area needs to show the text whole: every line feed starts a row and the
