@@ -2,6 +2,7 @@
 
 #include "ExSetupView.h"
 #include "Ipc.h"
+#include "Messages.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -14,6 +15,15 @@ CMainFrame::CMainFrame(CExSetupSink::Targets targets) : m_view(new CExSetupView(
     menuBar()->hide();
     setCentralWidget(m_view);
     resize(1024, 768);
+    // A report that did not reach the printer or its PDF file is said, never passed over in silence.
+    connect(
+        m_view, &CExSetupView::printDone, this,
+        [](bool ok) {
+            if (!ok)
+                Messages::Refuse("The report was not printed: the printer could not be used, or the PDF file could "
+                                 "not be written there. Please choose another printer or folder.");
+        },
+        Qt::QueuedConnection);
 }
 
 long CMainFrame::OnMessage(int message, long wparam) {

@@ -17,27 +17,6 @@ protected:
                 db.Exec("insert into MealsSetupDB values (?, ?, 1, 1, 0, 0, 0, 0, 0, 0, 1, 1, ' ', ?, 0, 78, 1)",
                         {id, name, kind}));
     }
-    // A day row: regular intervals 1 to 3 with the given meal IDs (-1: from the day's list) and times,
-    // the others without foods; supplement 1 from its list at 21:00.
-    bool StoreDay(int user, int day, int category, const QDate& date, int water, const QString& note,
-                  const QList<int>& meals, const QStringList& times) {
-        return db.Exec(
-            "insert into DailyMealsDB (day, date, Water, Meal1, MealTime1, Meal2, MealTime2, Meal3, "
-            "MealTime3, Meal4, MealTime4, Meal5, MealTime5, Meal6, MealTime6, Supp1, SuppTime1, category, "
-            "Note, ID, Attribute, UserID) values (?, ?, ?, ?, ?, ?, ?, ?, ?, 0, '15:00:00', 0, "
-            "'17:00:00', 0, '19:00:00', -1, '21:00:00', ?, ?, 0, 32, ?)",
-            {day, date, water, meals[0], times[0], meals[1], times[1], meals[2], times[2], category, note, user});
-    }
-    bool StoreLists(int user, int day, int category, int kind, const QStringList& lists) {
-        QList<SqlValue> values{user * 1024 + day * 4 + category * 2 + kind};
-        for (int n = 0; n < 6; ++n)
-            values << (n < lists.size() ? lists[n] : QString());
-        return db.Exec("insert into MealExtDB values (?, ?, ?, ?, ?, ?, ?, 0, 32)", values);
-    }
-    bool StorePortions(int user, int day, int category, int protein, int carbs) {
-        return db.Exec("insert into MealPortionsDB values (?, ?, ?, 1, 0, 0, 0, 32)",
-                       {user * 512 + day * 2 + category, protein, carbs});
-    }
     QStringList Side(char side) {
         QStringList cells;
         for (int n = 1; n <= 6; ++n)
@@ -50,16 +29,17 @@ protected:
     }
     // Day 1 of Al: a Plan with every kind of interval, an Actual with one.
     void StoreAlsDayOne(bool withActual) {
-        ASSERT_TRUE(StoreDay(1, 1, 0, QDate(2007, 1, 8), 9, "rest day, don't skip", {-1, 14, 0},
-                             {"13:05:00", "00:00:00", "08:30:00"}));
-        ASSERT_TRUE(StoreLists(1, 1, 0, 0, {"12,7,", "", "99,"}));
-        ASSERT_TRUE(StoreLists(1, 1, 0, 1, {"16,16,"}));
-        ASSERT_TRUE(StorePortions(1, 1, 0, 3, 4));
+        ASSERT_TRUE(StoreMealDay(1, 1, 0, QDate(2007, 1, 8), 9, "rest day, don't skip", {-1, 14, 0},
+                                 {"13:05:00", "00:00:00", "08:30:00"}));
+        ASSERT_TRUE(StoreMealLists(1, 1, 0, 0, {"12,7,", "", "99,"}));
+        ASSERT_TRUE(StoreMealLists(1, 1, 0, 1, {"16,16,"}));
+        ASSERT_TRUE(StoreMealPortions(1, 1, 0, 3, 4));
         if (!withActual)
             return;
-        ASSERT_TRUE(StoreDay(1, 1, 1, QDate(2007, 1, 9), 12, " ", {-1, 0, 0}, {"07:45:00", "12:00:00", "12:30:00"}));
-        ASSERT_TRUE(StoreLists(1, 1, 1, 0, {"7,", "", ""}));
-        ASSERT_TRUE(StorePortions(1, 1, 1, 2, 5));
+        ASSERT_TRUE(
+            StoreMealDay(1, 1, 1, QDate(2007, 1, 9), 12, " ", {-1, 0, 0}, {"07:45:00", "12:00:00", "12:30:00"}));
+        ASSERT_TRUE(StoreMealLists(1, 1, 1, 0, {"7,", "", ""}));
+        ASSERT_TRUE(StoreMealPortions(1, 1, 1, 2, 5));
     }
 };
 
@@ -107,8 +87,8 @@ TEST_F(MealReport, BothSidesTheActualsDateAndTheSupplementsOnTheirOwnTitles) {
 
 TEST_F(MealReport, AChoiceWithoutPlanIsSaidAndThePreviousUserAndDayComeBack) {
     StoreAlsDayOne(true);
-    ASSERT_TRUE(StoreDay(1, 5, 0, QDate(2007, 1, 12), 8, " ", {0, 0, 0}, {"06:00:00", "06:00:00", "06:00:00"}));
-    ASSERT_TRUE(StoreDay(2, 1, 0, QDate(2008, 2, 29), 7, "Bea's", {0, 0, 0}, {"06:00:00", "06:00:00", "06:00:00"}));
+    ASSERT_TRUE(StoreMealDay(1, 5, 0, QDate(2007, 1, 12), 8, " ", {0, 0, 0}, {"06:00:00", "06:00:00", "06:00:00"}));
+    ASSERT_TRUE(StoreMealDay(2, 1, 0, QDate(2008, 2, 29), 7, "Bea's", {0, 0, 0}, {"06:00:00", "06:00:00", "06:00:00"}));
     ASSERT_TRUE(OpenReport("MEALREPORT.HTM"));
     h.Change("day", "5");
     EXPECT_EQ(Cell("date"), "Friday, January 12, 2007");
@@ -135,7 +115,7 @@ TEST_F(MealReport, AChoiceWithoutPlanIsSaidAndThePreviousUserAndDayComeBack) {
 
 TEST_F(MealReport, EveryVisitStartsFromTheSharedUserAndABackupChangeRebuildsQuietly) {
     StoreAlsDayOne(false);
-    ASSERT_TRUE(StoreDay(2, 1, 0, QDate(2008, 2, 29), 7, "Bea's", {0, 0, 0}, {"06:00:00", "06:00:00", "06:00:00"}));
+    ASSERT_TRUE(StoreMealDay(2, 1, 0, QDate(2008, 2, 29), 7, "Bea's", {0, 0, 0}, {"06:00:00", "06:00:00", "06:00:00"}));
     ASSERT_TRUE(OpenReport("MEALREPORT.HTM"));
     h.Change("AllUserCtrl", "2");
     ASSERT_TRUE(h.Open("START.HTM"));

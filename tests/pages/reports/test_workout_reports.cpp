@@ -6,13 +6,6 @@ namespace {
 
 using Answer = Dialogs::Answer;
 
-QString Numbers(int from, int count, int step = 1) {
-    QStringList items;
-    for (int n = 0; n < count; ++n)
-        items << QString::number(from + n * step);
-    return items.join(',');
-}
-
 class WorkoutReports : public ::testing::Test, public ReportFixture {
 protected:
     void SetUp() override {
@@ -21,23 +14,6 @@ protected:
         // An exercise whose name a page would read as markup if it were written as such.
         ASSERT_TRUE(db.Exec("insert into ExSetupDB values (2, 0, 0, ?, ' ', 0, 78, 1)",
                             {QString("Farmer's \"Walk\" <b>Ünï</b>")}));
-    }
-    // An upper-body row: repetitions 1..30 and intensities 101..130 by set cell, weight ids 2..31 (2.50 to
-    // 75.00 kg), rests k mod 5.
-    bool StoreUpper(int user, int day, int category, const QDate& date, const QString& start, const QString& end,
-                    const QString& first, const QString& last, const QString& note) {
-        QStringList rests;
-        for (int k = 1; k <= 30; ++k)
-            rests << QString::number(k % 5);
-        return db.Exec("insert into DailyUpperBodyDB values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, 32, ?)",
-                       {day, date, start, end, first, last, Numbers(1, 30), Numbers(2, 30), rests.join(','),
-                        Numbers(101, 30), category, note, user});
-    }
-    bool StoreAerobics(int user, int day, int category, int minutes, int exercise, const QString& intensities,
-                       const QString& note = " ") {
-        return db.Exec("insert into DailyAerobicsDB values ('2007-01-09', ?, '07:00:00', '07:30:00', ?, ?, ?, ?, ?, "
-                       "0, 32, ?)",
-                       {day, minutes, exercise, intensities, note, category, user});
     }
     QStringList DayOptions() { return OptionValues("day"); }
     QStringList PlanSet(int k) {
