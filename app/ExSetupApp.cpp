@@ -9,10 +9,12 @@
 #include "MainFrm.h"
 #include "QtDialogs.h"
 #include "StartPage.h"
+#include "TipDlg.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QMessageBox>
+#include <QTimer>
 #include <cstdio>
 
 CExSetupApp::CommandLine CExSetupApp::Parse(const QStringList& arguments) {
@@ -126,6 +128,11 @@ bool CExSetupApp::InitInstance() {
     m_ipc->onMessage = [frame](int message, long wparam) { return frame->OnMessage(message, wparam); };
     m_ipc->onCommand = [frame](int command) { frame->OnCommand(command); };
     m_ipc->onState = [frame] { return frame->StateWord(); };
+
+    // The tip of the day follows the first page, outside the page's operation, once a run.
+    QObject::connect(
+        frame->View(), &CExSetupView::pageReady, frame,
+        [frame] { QTimer::singleShot(0, frame, [frame] { CTipDlg::OfferAtStart(frame); }); }, Qt::SingleShotConnection);
 
     m_startHidden = m_commandLine.startHidden ? 1 : 0;
     frame->View()->InitialUpdate();

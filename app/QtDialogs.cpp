@@ -1,6 +1,10 @@
 #include "QtDialogs.h"
 
+#include "ExSetupApp.h"
+#include "PageHost.h"
+#include "ResourceScheme.h"
 #include "ScopedCursor.h"
+#include "Utilities.h"
 
 #include <QComboBox>
 #include <QDialog>
@@ -12,6 +16,7 @@
 #include <QPrinterInfo>
 #include <QProcess>
 #include <QPushButton>
+#include <QUrl>
 #include <QVBoxLayout>
 
 Dialogs::Answer QtDialogs::Message(QWidget* owner, const QString& text, const QString& caption, Icon icon,
@@ -72,19 +77,22 @@ bool QtDialogs::StartViewer(const QString& path) {
     return QProcess::startDetached(viewer, {path});
 }
 
+std::unique_ptr<CUtilities> QtDialogs::PageDialog(QWidget* owner, Modal which) {
+    PageHost* host = PageHost::ActiveView();
+    if (!host)
+        return nullptr;
+    // The about page shows the version this build carries.
+    const QString page =
+        which == Modal::About ? QString("ABOUT.HTM?version=%1").arg(CExSetupApp::Version()) : QString("UTILITIES.HTM");
+    return std::make_unique<CUtilities>(owner, which, QUrl(host->ResourceUrl(page)), new ResourceScheme);
+}
+
 void QtDialogs::RunModal(QWidget* owner, Modal which) {
-    // The about and utilities dialogs come with their own pages; until then a plain notice stands in.
-    QDialog dialog(owner);
-    dialog.setWindowTitle(which == Modal::About ? "About Korvel" : "Korvel Utilities");
-    auto* layout = new QVBoxLayout(&dialog);
-    layout->addWidget(new QLabel(which == Modal::About ? "Korvel — your twelve-week training companion."
-                                                       : "The utilities are not yet available.",
-                                 &dialog));
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, &dialog);
-    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
-    layout->addWidget(buttons);
+    const std::unique_ptr<CUtilities> dialog = PageDialog(owner, which);
+    if (!dialog)
+        return;
     ScopedCursor cursor(Qt::ArrowCursor);
-    dialog.exec();
+    dialog->exec();
 }
 
 Dialogs::PrintChoice QtDialogs::ChoosePrint(QWidget* owner) {

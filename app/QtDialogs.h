@@ -2,6 +2,10 @@
 
 #include "Dialogs.h"
 
+#include <memory>
+
+class CUtilities;
+
 // Dialogs with real Qt widgets.
 class QtDialogs : public Dialogs {
 public:
@@ -10,4 +14,7 @@ public:
     bool StartViewer(const QString& path) override;
     void RunModal(QWidget* owner, Modal which) override;
     PrintChoice ChoosePrint(QWidget* owner) override;
+
+    // The about or the utilities dialog over its page, not yet shown; none without a page host.
+    static std::unique_ptr<CUtilities> PageDialog(QWidget* owner, Modal which);
 };

@@ -1,6 +1,7 @@
 #include "UserDB.h"
 
 #include "CommonFunc.h"
+#include "MeasurementDB.h"
 #include "Messages.h"
 #include "PageHost.h"
 #include "ProcessState.h"
@@ -284,14 +285,9 @@ bool DeleteUserData(CPageTable& cursor, int user, bool withUserRow) {
         QList<qint64> ids;
         while (measurements.Fetch())
             ids << measurements.Int(1).value_or(0);
-        for (qint64 id : ids) {
-            CStatement bitmap = cursor.OpenExtraStatement();
-            if (bitmap.Execute("select ID, Type from MeasBitmapDB where ID = ?", {id}) && bitmap.Fetch())
-                photos << QString("images/%1%2.jpg").arg(bitmap.Int(1).value_or(0)).arg(bitmap.Int(2).value_or(0));
-            if (!cursor.Execute("DELETE FROM MeasExtDB WHERE MeasurementID = ?", {id}) ||
-                !cursor.Execute("DELETE FROM MeasBitmapDB WHERE ID = ?", {id}))
+        for (qint64 id : ids)
+            if (!CMeasurementSheet::DeleteAttachments(cursor, id, photos))
                 return false;
-        }
     }
     const struct {
         const char* sql;

@@ -15,6 +15,8 @@ packages=(
     librsvg2-bin gzip
     # the installation's checks: desktop entry, metainfo and manual page validators, the Debian package
     desktop-file-utils appstream man-db dpkg-dev file
+    # the TIFF and Targa loaders of the measurement photos
+    qt6-image-formats-plugins
     # tests and looking at the program
     xvfb xauth imagemagick poppler-utils xdotool
     # real mouse and key events for the tests on an X display

@@ -64,11 +64,15 @@ function korvel_focus(el) {
     }
 }
 
-// Shows `text` in the program's "Korvel" error box.
+// Shows `text` in the program's "Korvel" error box. A page of a dialog (the utilities) has no
+// `vc_msg` and no controller behind it: its host shows the page's alert in the same box.
 function show_message(text) {
     var msg = korvel_find('vc_msg');
-    if (!msg)
+    if (!msg) {
+        if (typeof window !== 'undefined' && typeof window.alert === 'function')
+            window.alert(text);
         return;
+    }
     msg.value = text;
     msg.click();
 }
@@ -228,6 +232,22 @@ function korvel_day_list(days) {
     return list;
 }
 
+// The years a sheet's date may take: from 2001 to ten years after this one, so that today's date and
+// the dates of a whole cycle ahead can always be shown.
+function write_year_options(target) {
+    var list = [];
+    var last = Math.max(2015, new Date().getFullYear() + 10);
+    for (var y = 2001; y <= last; y++)
+        list.push([y, y]);
+    korvel_write_options(list, target);
+}
+function write_cday_options(target) {
+    var list = [];
+    for (var d = 1; d <= 31; d++)
+        list.push([(d < 10 ? '0' : '') + d, d]);
+    korvel_write_options(list, target);
+}
+
 function write_dailymeal_day_options(target) {
     var days = [];
     for (var d = 1; d <= 84; d++)
@@ -274,22 +294,6 @@ function write_minute_options(target) {
     var list = [];
     for (var m = 0; m <= 59; m++)
         list.push([(m < 10 ? '0' : '') + m, m]);
-    korvel_write_options(list, target);
-}
-
-// The years a date may take: from 2001 to ten years after this one, so that today's date and the
-// plans of a whole cycle ahead can always be shown.
-function write_year_options(target) {
-    var list = [];
-    var last = Math.max(2015, new Date().getFullYear() + 10);
-    for (var y = 2001; y <= last; y++)
-        list.push([y, y]);
-    korvel_write_options(list, target);
-}
-function write_cday_options(target) {
-    var list = [];
-    for (var d = 1; d <= 31; d++)
-        list.push([(d < 10 ? '0' : '') + d, d]);
     korvel_write_options(list, target);
 }
 

@@ -1,0 +1,203 @@
+// The measurement sheet's photo: choosing a picture, storing it with its row, showing and removing it.
+#include "MeasurementDB.h"
+
+#include "Messages.h"
+#include "Statement.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <QUrl>
+
+namespace {
+
+const char* const kImages = "images";
+const char* const kPlaceholder = "images/not.jpg";
+const char* const kBackup = "images/tmpBkImg.jpg";
+
+QString InHome(const QString& relative) {
+    return QDir::current().filePath(relative);
+}
+
+bool Readable(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly);
+}
+
+// The address the page shows a file under. The file's time and size ride along, so the engine shows
+// a replaced photo instead of the picture it remembers under the same name.
+QString PictureUrl(const QString& path) {
+    const QFileInfo info(path);
+    QUrl url = QUrl::fromLocalFile(info.absoluteFilePath());
+    url.setQuery(QString("v=%1-%2").arg(info.lastModified().toMSecsSinceEpoch()).arg(info.size()));
+    return url.toString();
+}
+
+} // namespace
+
+QString CMeasurementSheet::PhotoPath(qint64 id, qint64 kind) {
+    return QString("%1/%2%3.jpg").arg(kImages).arg(id).arg(kind);
+}
+
+QString CMeasurementSheet::PendingPhotoPath() {
+    // The temporary folder is shared by every user of the machine: each keeps a folder of its own.
+    const QString folder = QDir(QStandardPaths::writableLocation(QStandardPaths::TempLocation))
+                               .filePath("korvel-" + QDir::home().dirName());
+    QDir().mkpath(folder);
+    return QDir(folder).filePath("tmpImage.jpg");
+}
+
+void CMeasurementSheet::ShowThumbnail(PageDocument& page, qint64 id) {
+    QString path = m_pending ? PendingPhotoPath() : InHome(PhotoPath(id));
+    if (!Readable(path))
+        path = InHome(kPlaceholder);
+    page.SetImage("thumbimage", PictureUrl(path), 50, 50);
+}
+
+void CMeasurementSheet::DropPending() {
+    m_pending.reset();
+}
+
+void CMeasurementSheet::Browse(const PageSource&, PageDocument& page) {
+    const QString file = Dialogs::Current().OpenFile(Messages::Owner(), "Choose the photo of the measurement",
+                                                     MeasureImage::FileFilter());
+    if (file.isEmpty())
+        return;
+    QImage picture;
+    switch (MeasureImage::Load(file, picture)) {
+    case MeasureImage::LoadResult::NoExtension:
+        Messages::Refuse("Unsupported image");
+        return;
+    case MeasureImage::LoadResult::UnsupportedFormat:
+        Messages::Refuse("Unsupported image format");
+        return;
+    case MeasureImage::LoadResult::Unreadable:
+        Messages::Refuse("Could not load image");
+        return;
+    case MeasureImage::LoadResult::Loaded:
+        break;
+    }
+    DropPending();
+    page.SetValue("save_move", "1");
+    if (!MeasureImage::WriteJpeg(picture, PendingPhotoPath())) {
+        Messages::Refuse("Could not load Image, Plese convert it in JPG file and try again.");
+        return;
+    }
+    m_pending = std::move(picture);
+    ShowThumbnail(page, ShownId());
+}
+
+std::optional<CMeasurementSheet::PreparedPhoto> CMeasurementSheet::PreparePhoto() {
+    if (!m_pending)
+        return std::nullopt;
+    std::optional<MeasureImage::GreyBitmap> bitmap = MeasureImage::HandheldBitmap(*m_pending);
+    if (!bitmap)
+        return std::nullopt;
+    return PreparedPhoto{std::move(*bitmap)};
+}
+
+bool CMeasurementSheet::StorePhoto(qint64 id, const PreparedPhoto& photo, bool& replacedKnown, bool& fileFailed) {
+    const QString path = InHome(PhotoPath(id));
+    QFile::remove(InHome(kBackup));
+    m_hadOldPhoto = QFile::exists(path);
+    if (m_hadOldPhoto && !MeasureImage::CopyFile(path, InHome(kBackup))) {
+        fileFailed = true;
+        return false;
+    }
+    // Browse made the pending copy from the same picture with the same settings: it is this JPEG already,
+    // and copying it spares a second encoding of a camera-sized picture.
+    if (!MeasureImage::CopyFile(PendingPhotoPath(), path) &&
+        !(m_pending && MeasureImage::WriteJpeg(*m_pending, path))) {
+        fileFailed = true;
+        return false;
+    }
+
+    const MeasureImage::GreyBitmap& bitmap = photo.bitmap;
+    CRecordValues values;
+    values.Set("Height", bitmap.height)
+        .Set("Width", bitmap.width)
+        .Set("RowBytes", bitmap.rowBytes)
+        .Set("Planes", bitmap.planes)
+        .Set("BitsPixel", bitmap.bitsPerPixel)
+        .Set("Pixels", bitmap.pixels)
+        .Set("Palette", MeasureImage::GreyPaletteText())
+        .Set("DataSize", bitmap.DataSize());
+    CStatement statement = OpenExtraStatement();
+    std::optional<qint64> rowId;
+    std::optional<qint64> attribute;
+    if (statement.Execute("select rowid, Attribute from MeasBitmapDB where id = ? and type = ?", {id, kPhotoKind}) &&
+        statement.Fetch()) {
+        rowId = statement.Int(1);
+        attribute = statement.Int(2);
+    }
+    statement.CloseCursor();
+    if (rowId) {
+        if (!UpdateWhere("MeasBitmapDB", values,
+                         CRecordValues().Set("rowid", *rowId).Set("id", id).Set("type", kPhotoKind)))
+            return false;
+        // The handheld had this photo: the one it knew is kept once, before its first change here.
+        replacedKnown = attribute.value_or(' ') != 'N';
+        return true;
+    }
+    values.Set("id", id).Set("type", kPhotoKind);
+    return InsertInto("MeasBitmapDB", values);
+}
+
+void CMeasurementSheet::RestorePhotoFile(qint64 id) {
+    const QString path = InHome(PhotoPath(id));
+    if (m_hadOldPhoto)
+        MeasureImage::CopyFile(InHome(kBackup), path);
+    else
+        QFile::remove(path);
+}
+
+void CMeasurementSheet::KeepBeforeModification(qint64 id) {
+    const QString kept = InHome(QString("%1/BeforeMod%2%3.jpg").arg(kImages).arg(id).arg(kPhotoKind));
+    if (m_hadOldPhoto && !QFile::exists(kept))
+        MeasureImage::CopyFile(InHome(kBackup), kept);
+}
+
+void CMeasurementSheet::Show(const PageSource&, PageDocument&) {
+    QString path;
+    if (m_pending) {
+        path = PendingPhotoPath();
+    } else {
+        const qint64 id = ShownId();
+        path = InHome(id != 0 ? PhotoPath(id) : QString(kPlaceholder));
+    }
+    if (!Readable(path))
+        path = InHome(kPlaceholder);
+    if (!Dialogs::Current().StartViewer(path))
+        Messages::Refuse("The picture viewer could not be started.");
+}
+
+void CMeasurementSheet::DelImg(const PageSource&, PageDocument& page) {
+    const qint64 id = ShownId();
+    if (id == 0)
+        return;
+    CStatement statement = OpenExtraStatement();
+    std::optional<qint64> attribute;
+    if (statement.Execute("select Attribute from MeasBitmapDB where id = ? and type = ?", {id, kPhotoKind}) &&
+        statement.Fetch())
+        attribute = statement.Int(1).value_or(' ');
+    statement.CloseCursor();
+    // Only a photo made here that the handheld has never seen may go; the others belong to the handheld.
+    if (attribute && *attribute != 'N') {
+        Messages::Refuse("You can not delete this photograph. Please delete it from palm.");
+        return;
+    }
+    if (!attribute && !m_pending)
+        return;
+    if (Messages::Ask("Do you really want to delete image?", Dialogs::Buttons::YesNo) != Dialogs::Answer::Yes)
+        return;
+    if (!Execute("DELETE FROM MeasBitmapDB WHERE ID = ? AND TYPE = ?", {id, kPhotoKind})) {
+        Messages::Inform("NOT able to delete image record.\nDatabase might be Open. \nPlease, Close database and try "
+                         "again.");
+        return;
+    }
+    QFile::remove(InHome(PhotoPath(id)));
+    DropPending();
+    ShowThumbnail(page, id);
+}
