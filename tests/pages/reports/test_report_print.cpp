@@ -5,6 +5,7 @@
 
 #include "PrintSetup.h"
 
+#include <QDir>
 #include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
@@ -37,7 +38,8 @@ double ShareOf(const QImage& page, QRgb colour) {
 
 struct PrintCase {
     const char* page;
-    const char* day;          // the day chosen before printing, written into DayDiv
+    const char* day;          // the day chosen before printing (none: the page has no day list)
+    const char* dayPrinted;   // how the printout shows it, written into DayDiv
     QStringList texts;        // what the printout must hold
     const char* lastColumnOf; // a value of the report's right-most column: the page is not cut
 };
@@ -77,6 +79,16 @@ public:
         ASSERT_TRUE(db.Exec("update DailyMealsDB set Meal4 = -1, Meal5 = -1, Meal6 = -1"));
         ASSERT_TRUE(StoreMealLists(1, 1, 0, 0, lists));
         ASSERT_TRUE(StoreMealPortions(1, 1, 0, 3, 4));
+        // Two measurements, the second with a photo.
+        for (int id : {3, 5}) {
+            ASSERT_TRUE(db.Exec("insert into MeasurementDB values (?, 10.5, 11.5, 12.5, 13.5, 14.5, 15.5, 40.25, 32, "
+                                "16.5, 40, 180, 20, 'after the holidays', 0, 32, ?, 1)",
+                                {QDate(2007, 1, id), id}));
+            ASSERT_TRUE(db.Exec("insert into MeasExtDB values (?, 70, 33.5, 11.25, 7, 0, 0, 0, 32)", {id}));
+        }
+        QImage photo(300, 600, QImage::Format_RGB32);
+        photo.fill(QColor(0x99, 0x33, 0x33));
+        ASSERT_TRUE(photo.save(QDir(db.Home()).filePath("images/50.jpg"), "JPG"));
     }
 
     // Prints the shown report to the file as a person does: the page's Print button, then the dialog.
@@ -119,7 +131,8 @@ TEST_P(EveryReportPrints, OnTheConfiguredPaperWithoutHeaderFooterOrMenuInItsOwnC
     const PrintCase& c = GetParam();
     StoreEveryReportsDay();
     ASSERT_TRUE(OpenReport(c.page));
-    h.Change("day", c.day);
+    if (c.day)
+        h.Change("day", c.day);
     ASSERT_TRUE(h.dialogs.Boxes().empty()) << BoxTexts().join('|').toStdString();
     const QString title = h.Frame().windowTitle();
 
@@ -136,7 +149,7 @@ TEST_P(EveryReportPrints, OnTheConfiguredPaperWithoutHeaderFooterOrMenuInItsOwnC
         text += PageText(pdf, page);
     for (const QString& wanted : c.texts)
         EXPECT_TRUE(text.contains(wanted)) << wanted.toStdString() << "\n" << text.toStdString();
-    EXPECT_TRUE(text.contains(QRegularExpression(QString("\\b%1 of 84").arg(c.day)))) << "the day in DayDiv";
+    EXPECT_TRUE(text.contains(QRegularExpression(c.dayPrinted))) << "the day in DayDiv";
     EXPECT_TRUE(text.contains(c.lastColumnOf)) << "the right-most column fits the paper";
     // No header (title, date) or footer (address, page numbers), and none of the menu bar.
     for (const QString& unwanted : {title.trimmed(), QString("res://"), QString("korvel.exe"),
@@ -147,23 +160,47 @@ TEST_P(EveryReportPrints, OnTheConfiguredPaperWithoutHeaderFooterOrMenuInItsOwnC
     const QImage first = Rendered(pdf, 1);
     ASSERT_FALSE(first.isNull());
     EXPECT_GT(ShareOf(first, qRgb(0xe9, 0xef, 0xf6)), 0.05);
-    EXPECT_GT(ShareOf(first, qRgb(0x33, 0x66, 0x99)), 0.005);
     // After printing the page shows its menu and day list again.
     EXPECT_EQ(h.Eval("document.getElementById('MenuBarTD').style.visibility").toString(), "visible");
-    EXPECT_EQ(h.Eval("document.getElementById('DaySelectBox').style.visibility").toString(), "visible");
+    if (c.day) { // the album has no table heads and no day list
+        EXPECT_GT(ShareOf(first, qRgb(0x33, 0x66, 0x99)), 0.005);
+        EXPECT_EQ(h.Eval("document.getElementById('DaySelectBox').style.visibility").toString(), "visible");
+    }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Reports, EveryReportPrints,
-    ::testing::Values(
-        PrintCase{"ULREPORT.HTM",
-                  "1",
-                  {"Upper Body Workout", "Monday, January 08, 2007", "6:00 AM", "Lateral Raise", "75.00",
-                   "Plan:", "bench first"},
-                  "130"},
-        PrintCase{"LOREPORT.HTM", "3", {"Lower Body Workout", "5:00 PM", "Leg Press", "Plank", "60.00"}, "224"},
-        PrintCase{"AREPORT.HTM", "2", {"Aerobic Workout", "Running", "Cycling", "High", "Point", "60"}, "55"},
-        PrintCase{"MEALREPORT.HTM", "1", {"Meals", "7:15 AM", "Dish 100", "Dish 609", "more greens"}, "Dish 609"}));
+INSTANTIATE_TEST_SUITE_P(Reports, EveryReportPrints,
+                         ::testing::Values(PrintCase{"ULREPORT.HTM",
+                                                     "1",
+                                                     "Day 1 of 84",
+                                                     {"Upper Body Workout", "Monday, January 08, 2007", "6:00 AM",
+                                                      "Lateral Raise", "75.00", "Plan:", "bench first"},
+                                                     "130"},
+                                           PrintCase{"LOREPORT.HTM",
+                                                     "3",
+                                                     "Day 3 of 84",
+                                                     {"Lower Body Workout", "5:00 PM", "Leg Press", "Plank", "60.00"},
+                                                     "224"},
+                                           PrintCase{"AREPORT.HTM",
+                                                     "2",
+                                                     "Day 2 of 84",
+                                                     {"Aerobic Workout", "Running", "Cycling", "High", "Point", "60"},
+                                                     "55"},
+                                           PrintCase{"MEALREPORT.HTM",
+                                                     "1",
+                                                     "Day 1 of 84",
+                                                     {"Meals", "7:15 AM", "Dish 100", "Dish 609", "more greens"},
+                                                     "Dish 609"},
+                                           PrintCase{"MEASUREMENT_REPORT.HTM",
+                                                     "2",
+                                                     "Measurement 2",
+                                                     {"Physical Measurement", "Friday, January 05, 2007", "40.250",
+                                                      "Body mass index", "25.800", "after the holidays"},
+                                                     "144.000"},
+                                           PrintCase{"IMAGE_REPORT.HTM",
+                                                     nullptr,
+                                                     "Photo Album",
+                                                     {"5 Jan 2007", "Chest: 40.250000", "Weight: 180.000000"},
+                                                     "Hips: 40.000000"}));
 
 // A page break falls between the rows of a report, never through one: every interval of the meal
 // report, with its ten foods, lies whole on one page.
