@@ -9,6 +9,8 @@
 #include "PageTable.h"
 #include "WorkoutCalendar.h"
 
+#include <QDir>
+#include <QImage>
 #include <QStringList>
 
 namespace {
@@ -20,7 +22,8 @@ QString Repeat(const QString& pattern, int times) {
     return items.join(',');
 }
 
-// Day 1 to 84 of user 1: each workout day in its table, every day's meals with three foods an interval.
+// Day 1 to 84 of user 1: each workout day in its table, every day's meals with three foods an interval,
+// and a measurement with its photo every week.
 bool StoreCycle(TempDatabase& db) {
     bool ok = db.Exec("insert into UserDB values (1, 'Bench', 'goal', 0, 78)") && db.Exec("begin");
     for (int id = 10; id < 40; ++id)
@@ -56,6 +59,17 @@ bool StoreCycle(TempDatabase& db) {
             ok = ok &&
                  db.Exec("insert into MealPortionsDB values (?, 3, 4, 2, 0, 0, 0, 32)", {512 + day * 2 + category});
         }
+        // A measurement every seventh day, each with its height and a camera-sized photo.
+        if (day % 7 == 1 && ok) {
+            const int id = 2 * day + 1;
+            ok = db.Exec("insert into MeasurementDB values (?, 20, 20, 14, 14, 15, 15, 40, 32, 16, 40, 180, 20, "
+                         "'weekly', 0, 32, ?, 1)",
+                         {date, id}) &&
+                 db.Exec("insert into MeasExtDB values (?, 70, 33, 11, 7, 0, 0, 0, 32)", {id});
+            QImage photo(1600, 1200, QImage::Format_RGB32);
+            photo.fill(QColor(40 + day, 90, 140));
+            ok = ok && photo.save(QDir(db.Home()).filePath(QString("images/%1%2.jpg").arg(id).arg(0)), "JPG");
+        }
     }
     return ok && db.Exec("commit");
 }
@@ -79,7 +93,8 @@ int main(int argc, char** argv) {
     const Report reports[] = {{"ULREPORT.HTM", "UpperBodyReport", "upper body"},
                               {"LOREPORT.HTM", "LowerBodyReport", "lower body"},
                               {"AREPORT.HTM", "AerobicsReport", "aerobics (45 minutes)"},
-                              {"MEALREPORT.HTM", "DailyMealReport", "daily meal (15 foods a side)"}};
+                              {"MEALREPORT.HTM", "DailyMealReport", "daily meal (15 foods a side)"},
+                              {"MEASUREMENT_REPORT.HTM", "DailyMeasReport", "measurement (12 taken)"}};
     CReportTable idle("UserDB", " where ID = 0");
     auto opening = [&](const char* page) {
         std::vector<double> opens;
@@ -102,6 +117,13 @@ int main(int argc, char** argv) {
         const double bare = opening(report.page);
         std::printf("| %s | %d | %.1f | %.1f | %.1f |\n", report.label, runs, Median(changes), open, bare);
     }
+    // The album: a page of four photos, forward and back.
+    h.Open("IMAGE_REPORT.HTM");
+    std::vector<double> pages;
+    for (int n = 0; n < runs; ++n)
+        pages.push_back(TimeMs([&] { h.Click(n % 2 == 0 ? "nextPage" : "prevPage"); }));
+    std::printf("| photo album: next or previous page of four 1600 x 1200 photos | %d | %.1f | | |\n", runs,
+                Median(pages));
     std::printf("boxes shown: %zu\n", h.dialogs.Boxes().size());
     return h.dialogs.Boxes().empty() ? 0 : 1;
 }
