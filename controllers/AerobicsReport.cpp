@@ -4,43 +4,35 @@
 
 namespace {
 
-// DailyAerobicsDB columns (from 1).
-constexpr int kDateColumn = 1;
-constexpr int kStartColumn = 3;
-constexpr int kEndColumn = 4;
+// DailyAerobicsDB columns (from 1): date, day, start, end, minutes, exercise, intensities, note, ...
 constexpr int kMinutesColumn = 5;
 constexpr int kExerciseColumn = 6;
 constexpr int kIntensitiesColumn = 7;
-constexpr int kNoteColumn = 8;
 
 // The minute table a fresh page shows when its day has no plan.
 constexpr int kEmptyMinutes = 20;
 
-const CWorkoutReport::Kind kAerobics{"DailyAerobicsDB", " where category = 0 and UserID = 0",
-                                     WorkoutCalendar::AerobicsDay, " Daily Aerobics Report - Korvel", false};
+const CWorkoutReport::Kind kAerobics{"DailyAerobicsDB",
+                                     " where category = 0 and UserID = 0",
+                                     WorkoutCalendar::AerobicsDay,
+                                     " Daily Aerobics Report - Korvel",
+                                     false,
+                                     {.date = 1, .start = 3, .end = 4, .note = 8}};
 
 } // namespace
 
 CAerobicsReport::CAerobicsReport() : CWorkoutReport(kAerobics) {}
 
-bool CAerobicsReport::ReadReportRow() {
-    const std::optional<CRow> row = FetchRow(1);
-    if (!row)
-        return false;
-    m_head.date = row->Date(kDateColumn);
-    m_head.start = row->Time(kStartColumn);
-    m_head.end = row->Time(kEndColumn);
-    m_head.note = row->Text(kNoteColumn).remove(QChar(0));
-    m_minutes = int(quint8(row->Int(kMinutesColumn)));
-    m_exercise = int(qint16(row->Int(kExerciseColumn)));
+void CAerobicsReport::ReadDetail(const CRow& row) {
+    m_minutes = int(quint8(row.Int(kMinutesColumn)));
+    m_exercise = int(qint16(row.Int(kExerciseColumn)));
     m_intensities.clear();
-    const QStringList values = row->Text(kIntensitiesColumn).split(',');
+    const QStringList values = row.Text(kIntensitiesColumn).split(',');
     for (int n = 0; n < m_minutes && n < values.size(); ++n) {
         if (values[n].trimmed().isEmpty())
             break; // the list ends here: later minutes show no intensity
         m_intensities << int(CommonFunc::ToLong(values[n]));
     }
-    return true;
 }
 
 void CAerobicsReport::BuildTable(PageDocument& page, const char* button, int minutes) {

@@ -11,8 +11,7 @@ public:
     CAerobicsReport();
 
 protected:
-    bool ReadReportRow() override;
-    const RowHead& Head() const override { return m_head; }
+    void ReadDetail(const CRow& row) override;
     void ShowEmpty(PageDocument& page) override;
     void LayOutPlan(PageDocument& page) override;
     void LayOutActual(PageDocument& page) override;
@@ -21,7 +20,6 @@ protected:
 private:
     static void BuildTable(PageDocument& page, const char* button, int minutes);
 
-    RowHead m_head;
     int m_minutes = 0;
     int m_exercise = 0;
     QList<int> m_intensities; // one per minute as far as the row has them

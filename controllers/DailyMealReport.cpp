@@ -2,17 +2,11 @@
 
 #include "CommonFunc.h"
 #include "MealDayTables.h"
-#include "PageHost.h"
-#include "ProcessState.h"
 
 namespace {
 
 const char* const kTable = "DailyMealsDB";
 constexpr int kIntervals = 6;
-
-bool Is(const QString& name, const char* wanted) {
-    return name.compare(QLatin1String(wanted), Qt::CaseInsensitive) == 0;
-}
 
 QString Blank() {
     return QString(" ");
@@ -22,46 +16,8 @@ QString Blank() {
 
 CDailyMealReport::CDailyMealReport() : CDayReport(kTable, " where category = 0 and UserID = 0") {}
 
-void CDailyMealReport::Load(const PageSource& source, PageDocument& document) {
-    // A page that has just been shown holds no choice yet: it starts from the shared current user.
-    m_firstLoad = true;
-    Build(source, document, false);
-}
-
-void CDailyMealReport::SelectChanged(const PageSource& source, PageDocument& document) {
-    const QString name = document.SourceName(source);
-    const int value = int(CommonFunc::ToLong(document.SourceValue(source).value_or("")));
-    m_firstLoad = false;
-    if (Is(name, "AllUserCtrl")) {
-        RememberChoice(Change::User);
-        m_shownUser = quint8(value);
-        m_shownDay = 1;
-        document.SetValue("day", "1");
-    } else if (Is(name, "day")) {
-        RememberChoice(Change::Day);
-        m_shownDay = value;
-    } else {
-        RememberChoice(Change::None); // the kind: user and day stay
-    }
-    Build(source, document, false);
-    ProcessState::SetCurrentUserId(m_shownUser);
-}
-
-void CDailyMealReport::BackgroundChanged(const PageSource& source, PageDocument& document) {
-    if (!UserExists(m_shownUser)) {
-        m_shownUser = SmallestUserId();
-        ProcessState::SetCurrentUserId(m_shownUser);
-        document.SetValue("AllUserCtrl", QString::number(m_shownUser));
-    }
-    m_firstLoad = true;
-    Build(source, document, true);
-}
-
-void CDailyMealReport::Build(const PageSource& source, PageDocument& page, bool quiet) {
-    if (PageHost* host = PageHost::ActiveView())
-        host->SetMainTitle(" Daily Meal Report - Korvel");
-    if (m_firstLoad)
-        TakeFirstChoice(source, page);
+void CDailyMealReport::BuildReport(const PageSource& source, PageDocument& page, bool quiet) {
+    BeginBuild(source, page, " Daily Meal Report - Korvel");
     const int kind = page.GetValue("mealsupplement").value_or("0") == "0" ? 0 : 1;
     const int day = PageNumber(page, "day").value_or(0);
     const int user = PageNumber(page, "AllUserCtrl").value_or(0);
@@ -69,11 +25,7 @@ void CDailyMealReport::Build(const PageSource& source, PageDocument& page, bool 
     Open(kTable, QString(" where category = 0 and day = %1 and UserID = %2").arg(day).arg(user));
     const std::optional<CRow> plan = Count() > 0 ? FetchRow(1) : std::nullopt;
     if (!plan) {
-        if (!quiet)
-            NotYetPerformed();
-        if (m_lastChange != Change::None)
-            RevertChoice(page); // the page keeps showing the day it showed
-        m_firstLoad = true;
+        NothingToShow(page, quiet);
         return;
     }
     Open(kTable, QString(" where category = 1 and day = %1 and userID = %2").arg(day).arg(user));

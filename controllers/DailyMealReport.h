@@ -12,16 +12,13 @@ class CDailyMealReport : public CDayReport {
 public:
     CDailyMealReport();
 
-    void SelectChanged(const PageSource& source, PageDocument& document) override;
-    void Load(const PageSource& source, PageDocument& document) override;
-    void BackgroundChanged(const PageSource& source, PageDocument& document) override;
-
     // The food names of the six intervals of one kind of a DailyMealsDB row, one a line; "Not Selected"
     // for an interval without any.
     QStringList IntervalFoods(const CRow& row, int kind);
 
+    void BuildReport(const PageSource& source, PageDocument& page, bool quiet) override;
+
 private:
-    void Build(const PageSource& source, PageDocument& page, bool quiet);
     // One side of the report from its row; every cell a single blank when there is no row.
     void WritePass(PageDocument& page, char prefix, const std::optional<CRow>& row, int kind);
 };

@@ -14,14 +14,6 @@ namespace {
 const char* const kTable = "MeasurementDB";
 const char* const kPlaceholder = "images/not.jpg";
 
-// MeasurementDB columns (from 1).
-constexpr int kDateColumn = 1;
-constexpr int kChestColumn = 8;
-constexpr int kWaistColumn = 9;
-constexpr int kHipsColumn = 11;
-constexpr int kWeightColumn = 12;
-constexpr int kIdColumn = 17;
-
 QString SlotName(const char* item, int slot) {
     return QString("%1%2").arg(item).arg(slot);
 }
@@ -100,7 +92,7 @@ void CImageReport::FillPage(PageDocument& page) {
             --m_position; // that row opens the next page
             break;
         }
-        if (QFile::exists(CMeasurementSheet::PhotoPath(row->Int(kIdColumn))))
+        if (QFile::exists(CMeasurementSheet::PhotoPath(row->Int(MeasurementColumns::Id))))
             FillSlot(page, ++m_filled, *row);
     }
     // A page with room left shows nothing after its last photo. A first page without any photo (another
@@ -111,7 +103,7 @@ void CImageReport::FillPage(PageDocument& page) {
 }
 
 void CImageReport::FillSlot(PageDocument& page, int slot, const CRow& row) {
-    QString picture = CMeasurementSheet::PhotoPath(row.Int(kIdColumn));
+    QString picture = CMeasurementSheet::PhotoPath(row.Int(MeasurementColumns::Id));
     QSize size = QImageReader(picture).size();
     if (!size.isValid()) {
         // A photo file that is no picture shows as the sheet shows it: the placeholder.
@@ -120,17 +112,17 @@ void CImageReport::FillSlot(PageDocument& page, int slot, const CRow& row) {
     }
     const QSize shown = FitSize(size.width(), size.height());
     page.SetImage(SlotName("img", slot), CMeasurementSheet::PictureUrl(picture), shown.width(), shown.height());
-    const QDate date = row.Date(kDateColumn);
+    const QDate date = row.Date(MeasurementColumns::Date);
     page.SetInnerText(SlotName("img", slot) + "div",
                       date.isValid() ? QString("%1 %2 %3")
                                            .arg(date.day())
                                            .arg(QLocale::c().monthName(date.month(), QLocale::ShortFormat))
                                            .arg(date.year())
                                      : QString());
-    page.SetInnerText(SlotName("chest", slot), QString::asprintf("Chest: %lf", row.Real(kChestColumn)));
-    page.SetInnerText(SlotName("waist", slot), QString::asprintf("Waist: %lf", row.Real(kWaistColumn)));
-    page.SetInnerText(SlotName("weight", slot), QString::asprintf("Weight: %lf", row.Real(kWeightColumn)));
-    page.SetInnerText(SlotName("hips", slot), QString::asprintf("Hips: %lf", row.Real(kHipsColumn)));
+    page.SetInnerText(SlotName("chest", slot), QString::asprintf("Chest: %lf", row.Real(MeasurementColumns::Chest)));
+    page.SetInnerText(SlotName("waist", slot), QString::asprintf("Waist: %lf", row.Real(MeasurementColumns::Waist)));
+    page.SetInnerText(SlotName("weight", slot), QString::asprintf("Weight: %lf", row.Real(MeasurementColumns::Weight)));
+    page.SetInnerText(SlotName("hips", slot), QString::asprintf("Hips: %lf", row.Real(MeasurementColumns::Hips)));
 }
 
 void CImageReport::ClearSlot(PageDocument& page, int slot) {

@@ -9,14 +9,9 @@ class CDailyMeasReport : public CDayReport {
 public:
     CDailyMeasReport();
 
-    void SelectChanged(const PageSource& source, PageDocument& document) override;
-    void Load(const PageSource& source, PageDocument& document) override;
-    void BackgroundChanged(const PageSource& source, PageDocument& document) override;
-
     // The body mass index the report shows: weight in pounds over the squared height in inches times
     // 703, its tenth cut rather than rounded (the sheet rounds it); 0 without a height.
     static double BodyMassIndex(double pounds, int inches);
 
-private:
-    void Build(const PageSource& source, PageDocument& page, bool quiet);
+    void BuildReport(const PageSource& source, PageDocument& page, bool quiet) override;
 };

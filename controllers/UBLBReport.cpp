@@ -4,17 +4,23 @@
 
 namespace {
 
-// DailyUpperBodyDB and DailyLowerBodyDB columns (from 1).
-constexpr int kDateColumn = 2;
-constexpr int kStartColumn = 3;
-constexpr int kEndColumn = 4;
+// DailyUpperBodyDB and DailyLowerBodyDB columns (from 1): day, date, start, end, the six lists, category,
+// note, ...
 constexpr int kListColumn = 5; // ExList1; ExList2, Reps, SetWeights, Rests and Intensities follow
-constexpr int kNoteColumn = 12;
+constexpr CWorkoutReport::Kind::Columns kColumns{.date = 2, .start = 3, .end = 4, .note = 12};
 
-const CWorkoutReport::Kind kUpper{"DailyUpperBodyDB", " where category = 0 and UserID =0",
-                                  WorkoutCalendar::UpperBodyDay, " Daily Upper Body Exercise Report - Korvel", true};
-const CWorkoutReport::Kind kLower{"DailyLowerBodyDB", " where category = 0 and UserID =0",
-                                  WorkoutCalendar::LowerBodyDay, " Daily Lower Body Exercise Report - Korvel", true};
+const CWorkoutReport::Kind kUpper{"DailyUpperBodyDB",
+                                  " where category = 0 and UserID =0",
+                                  WorkoutCalendar::UpperBodyDay,
+                                  " Daily Upper Body Exercise Report - Korvel",
+                                  true,
+                                  kColumns};
+const CWorkoutReport::Kind kLower{"DailyLowerBodyDB",
+                                  " where category = 0 and UserID =0",
+                                  WorkoutCalendar::LowerBodyDay,
+                                  " Daily Lower Body Exercise Report - Korvel",
+                                  true,
+                                  kColumns};
 
 } // namespace
 
@@ -27,21 +33,12 @@ QStringList CBodyReport::PartNames(Body body) {
     return {"quads", "hamstrings", "calves", "abs"};
 }
 
-bool CBodyReport::ReadReportRow() {
-    const std::optional<CRow> row = FetchRow(1);
-    if (!row)
-        return false;
-    m_head.date = row->Date(kDateColumn);
-    m_head.start = row->Time(kStartColumn);
-    m_head.end = row->Time(kEndColumn);
-    // The handheld may store a text with its terminating zero; it is no part of the note.
-    m_head.note = row->Text(kNoteColumn).remove(QChar(0));
+void CBodyReport::ReadDetail(const CRow& row) {
     // Read as the sheet reads them, so the report shows a handheld row's short lists as the sheet does.
     QStringList lists;
     for (int n = 0; n < 6; ++n)
-        lists << row->Text(kListColumn + n);
+        lists << row.Text(kListColumn + n);
     m_sets.Read(lists);
-    return true;
 }
 
 void CBodyReport::LayOutActual(PageDocument& page) {

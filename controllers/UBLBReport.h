@@ -16,13 +16,11 @@ public:
     static QStringList PartNames(Body body);
 
 protected:
-    bool ReadReportRow() override;
-    const RowHead& Head() const override { return m_head; }
+    void ReadDetail(const CRow& row) override;
     void LayOutActual(PageDocument& page) override;
     void WritePassCells(PageDocument& page, char prefix, bool blank) override;
 
 private:
     Body m_body;
-    RowHead m_head;
     StrengthSheet m_sets;
 };

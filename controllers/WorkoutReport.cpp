@@ -1,17 +1,12 @@
 #include "WorkoutReport.h"
 
 #include "CommonFunc.h"
-#include "PageHost.h"
 #include "ProcessState.h"
 #include "Statement.h"
 
 namespace {
 
 constexpr int kExerciseNameLength = 39;
-
-bool Is(const QString& name, const char* wanted) {
-    return name.compare(QLatin1String(wanted), Qt::CaseInsensitive) == 0;
-}
 
 } // namespace
 
@@ -28,13 +23,13 @@ void CWorkoutReport::SelectChanged(const PageSource& source, PageDocument& docum
     const int value = int(CommonFunc::ToLong(document.SourceValue(source).value_or("")));
     m_firstLoad = false;
     m_lastChange = Change::None;
-    if (Is(name, "AllUserCtrl")) {
+    if (IsNamed(name, "AllUserCtrl")) {
         RememberChoice(Change::User);
         m_shownUser = quint8(value);
         FillWorkoutDaySelect(document, m_kind.dayType, m_shownUser);
         m_shownDay = FirstWorkoutDay(m_shownUser, true, m_kind.dayType).day;
         document.SetValue("day", QString::number(m_shownDay));
-    } else if (Is(name, "day")) {
+    } else if (IsNamed(name, "day")) {
         RememberChoice(Change::Day);
         m_shownDay = value;
     }
@@ -48,11 +43,7 @@ void CWorkoutReport::SelectChanged(const PageSource& source, PageDocument& docum
 }
 
 void CWorkoutReport::BackgroundChanged(const PageSource& source, PageDocument& document) {
-    if (!UserExists(m_shownUser)) {
-        m_shownUser = SmallestUserId();
-        ProcessState::SetCurrentUserId(m_shownUser);
-        document.SetValue("AllUserCtrl", QString::number(m_shownUser));
-    }
+    KeepExistingUser(document);
     FillWorkoutDaySelect(document, m_kind.dayType, m_shownUser);
     m_firstLoad = true;
     BuildReport(source, document, true);
@@ -67,10 +58,7 @@ void CWorkoutReport::RevertWorkoutChoice(PageDocument& page) {
 }
 
 void CWorkoutReport::BuildReport(const PageSource& source, PageDocument& document, bool quiet) {
-    if (PageHost* host = PageHost::ActiveView())
-        host->SetMainTitle(m_kind.title);
-    if (m_firstLoad)
-        TakeFirstChoice(source, document);
+    BeginBuild(source, document, m_kind.title);
 
     // Page values reach the filters only as the numbers they hold.
     const int day = PageNumber(document, "day").value_or(0);
@@ -108,6 +96,20 @@ void CWorkoutReport::BuildReport(const PageSource& source, PageDocument& documen
     document.SetAttribute("note", "rows", QString::number(CommonFunc::NoteRows(note)));
     document.SetValue("note", note);
     WritePassCells(document, 'a', !actual);
+}
+
+bool CWorkoutReport::ReadReportRow() {
+    const std::optional<CRow> row = FetchRow(1);
+    if (!row)
+        return false;
+    const Kind::Columns& c = m_kind.columns;
+    m_head.date = row->Date(c.date);
+    m_head.start = row->Time(c.start);
+    m_head.end = row->Time(c.end);
+    // The handheld may store a text with its terminating zero; it is no part of the note.
+    m_head.note = row->Text(c.note).remove(QChar(0));
+    ReadDetail(*row);
+    return true;
 }
 
 void CWorkoutReport::WriteCell(PageDocument& page, const QString& cell, const QString& text, bool blank) {

@@ -20,6 +20,10 @@ public:
         // The body reports make the chosen user the shared one before the build, so a reverted user change
         // leaves it at the choice; the aerobics report sets it after, to the user shown.
         bool userSharedBeforeBuild;
+        // Table columns (from 1) of what every workout row holds.
+        struct Columns {
+            int date, start, end, note;
+        } columns;
     };
     explicit CWorkoutReport(const Kind& kind);
 
@@ -27,7 +31,7 @@ public:
     void Load(const PageSource& source, PageDocument& document) override;
     void BackgroundChanged(const PageSource& source, PageDocument& document) override;
 
-    void BuildReport(const PageSource& source, PageDocument& document, bool quiet);
+    void BuildReport(const PageSource& source, PageDocument& document, bool quiet) override;
 
     // The catalogue name of an exercise (at most 39 characters); empty when the catalogue has none.
     QString LookupExerciseName(int id);
@@ -43,8 +47,10 @@ protected:
     };
 
     // Reads row 1 of the cursor into the row buffer; false, with the buffer as it was, when it cannot.
-    virtual bool ReadReportRow() = 0;
-    virtual const RowHead& Head() const = 0;
+    bool ReadReportRow();
+    const RowHead& Head() const { return m_head; }
+    // Reads what the kind of report shows of a fetched row beyond its head.
+    virtual void ReadDetail(const CRow& row) = 0;
     // The aerobics report shows two empty 20-minute tables when a fresh page has no plan.
     virtual void ShowEmpty(PageDocument&) {}
     // Lays out the plan's side before its cells are written (the aerobics minute table).
@@ -65,5 +71,6 @@ private:
     void RevertWorkoutChoice(PageDocument& page);
 
     const Kind& m_kind;
+    RowHead m_head;
     QHash<int, float> m_weights; // of the build under way
 };

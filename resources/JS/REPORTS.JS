@@ -4,6 +4,28 @@
 // clicks `toBuildButton` and `toABuildButton` after writing the number of minutes into their value.
 
 // ---------------------------------------------------------------------------------------------
+// The workout reports' head: user, day (its options written by writeDays) and date, then the planned
+// and actual times. The day number is printed into DayDiv in place of the day list.
+function write_workout_report_head(writeDays) {
+    document.write('<div class="panel"><table class="report_keys"><tr>' +
+                   '<th>User</th><td><select name="AllUserCtrl" id="UserDiv"></select></td>' +
+                   '<th>Day</th><td><select name="day" id="DaySelectBox">');
+    writeDays();
+    document.write('</select><span id="DayDiv"></span> of 84</td>' +
+                   '<th>Date</th><td class="value" id="date"></td></tr></table>' +
+                   '<table class="report_keys report_times">');
+    var sides = [['p', 'Planned Start Time:', 'Planned End Time:', 'Time to Complete:'],
+                 ['a', 'Actual Start Time:', 'Actual End Time:', 'Total Time:']];
+    for (var s = 0; s < sides.length; s++) {
+        var c = sides[s][0];
+        document.write('<tr><th>' + sides[s][1] + '</th><td class="value" id="' + c + 'sttime"></td>' +
+                       '<th>' + sides[s][2] + '</th><td class="value" id="' + c + 'fintime"></td>' +
+                       '<th>' + sides[s][3] + '</th><td><span class="value" id="' + c + 'minutes"></span> min.</td></tr>');
+    }
+    document.write('</table></div>');
+}
+
+// ---------------------------------------------------------------------------------------------
 // Upper- and lower-body reports
 
 // The body parts of a report: [title, cell prefix].
@@ -36,7 +58,16 @@ function korvel_body_report_rows(parts) {
     return html;
 }
 
-function write_body_report_rows(parts) { document.write(korvel_body_report_rows(parts)); }
+// The set table with its heads: the plan's four columns beside the actual's.
+function write_body_report(parts) {
+    var heads = '<th class="subhead side">Reps</th><th class="subhead">Weight</th>' +
+                '<th class="subhead">Minutes<BR>Between<BR>Sets</th><th class="subhead">Intensity<BR>Level</th>';
+    document.write('<table class="grid report"><thead>' +
+                   '<tr><th rowspan="2">Set</th><th rowspan="2">Exercise</th><th rowspan="2"></th>' +
+                   '<th colspan="4" class="sidehead side">PLAN</th><th colspan="4" class="sidehead side">ACTUAL</th></tr>' +
+                   '<tr>' + heads + heads + '</tr></thead><tbody>' + korvel_body_report_rows(parts) +
+                   '</tbody></table>');
+}
 
 // ---------------------------------------------------------------------------------------------
 // Aerobics report
