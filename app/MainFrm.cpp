@@ -8,6 +8,7 @@
 #include "SplashDlg.h"
 #include "TimeChangeWatcher.h"
 #include "TrayIcon.h"
+#include "Messages.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -58,6 +59,15 @@ CMainFrame::CMainFrame(CExSetupSink::Targets targets)
     connect(m_timeChanges, &TimeChangeWatcher::changed, this, &CMainFrame::OnTimeChange);
 
     CSplashDlg::Start();
+    // A report that did not reach the printer or its PDF file is said, never passed over in silence.
+    connect(
+        m_view, &CExSetupView::printDone, this,
+        [](bool ok) {
+            if (!ok)
+                Messages::Refuse("The report was not printed: the printer could not be used, or the PDF file could "
+                                 "not be written there. Please choose another printer or folder.");
+        },
+        Qt::QueuedConnection);
 }
 
 CMainFrame::~CMainFrame() = default;

@@ -32,8 +32,8 @@ ControllerSet::ControllerSet() {
     add("MeasurementSheet", std::make_unique<CMeasurementSheet>());
     add("DailyMealSheet", std::make_unique<CDailyMealSheet>());
     add("DailyAeroSheet", std::make_unique<CDailyAeroSheet>());
-    add("UpperBodyReport", std::make_unique<CUBLBReport>(CUBLBReport::UpperBody));
-    add("LowerBodyReport", std::make_unique<CUBLBReport>(CUBLBReport::LowerBody));
+    add("UpperBodyReport", std::make_unique<CBodyReport>(CBodyReport::UpperBody));
+    add("LowerBodyReport", std::make_unique<CBodyReport>(CBodyReport::LowerBody));
     add("AerobicsReport", std::make_unique<CAerobicsReport>());
     add("DailyMealReport", std::make_unique<CDailyMealReport>());
     add("DailyExec1Sheet", std::make_unique<CDailyExec1Sheet>());

@@ -3,7 +3,6 @@
 #include "PageTable.h"
 
 #include <QDate>
-#include <QHash>
 #include <QObject>
 #include <QString>
 #include <QTime>
@@ -126,12 +125,6 @@ private:
     bool WriteDayRow(const Day& day, const QString& note);
     bool WriteList(const Day& day, int kind);
     bool WritePortions(const Day& day);
-    // The catalogue foods the lists name, by ID: name, protein, carbohydrates, fat and calories.
-    struct Food {
-        QString name;
-        std::array<double, 4> values{};
-    };
-    QHash<int, Food> Foods(const QStringList& lists);
 
     std::array<Kind, kKinds> m_kinds;
     quint8 m_user = 0;

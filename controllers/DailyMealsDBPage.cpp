@@ -2,6 +2,7 @@
 #include "DailyMealsDB.h"
 
 #include "CommonFunc.h"
+#include "MealDayTables.h"
 #include "Messages.h"
 
 namespace {
@@ -63,7 +64,7 @@ void CDailyMealSheet::ShowInterval(PageDocument& page) {
 
     page.ClearOptions(kFoodList);
     const QString& list = kind.lists[m_interval];
-    const QHash<int, Food> foods = Foods({list});
+    const QHash<int, MealDayTables::Food> foods = MealDayTables::Foods(Connection(), {list});
     for (const QString& item : list.split(',', Qt::SkipEmptyParts)) {
         const int id = int(CommonFunc::ToLong(item));
         // A food gone from the catalogue keeps its place, nameless, so it can still be removed.
@@ -77,7 +78,7 @@ void CDailyMealSheet::ShowInterval(PageDocument& page) {
 void CDailyMealSheet::ShowTotals(PageDocument& page) {
     const Kind& kind = m_kinds[m_kind];
     const QStringList lists(kind.lists.begin(), kind.lists.end());
-    const QHash<int, Food> foods = Foods(lists);
+    const QHash<int, MealDayTables::Food> foods = MealDayTables::Foods(Connection(), lists);
     std::array<float, 4> totals{};
     for (const QString& list : lists) {
         for (const QString& item : list.split(',', Qt::SkipEmptyParts)) {

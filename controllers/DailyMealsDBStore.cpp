@@ -12,19 +12,6 @@ namespace {
 
 const char* const kTable = "DailyMealsDB";
 
-// DailyMealsDB columns (from 1): day, date, water, then three columns (meal, time, flag) for each of
-// the six regular and six supplement intervals, then category, note, ID, attribute, user.
-constexpr int kDayColumn = 1;
-constexpr int kDateColumn = 2;
-constexpr int kWaterColumn = 3;
-constexpr int kCategoryColumn = 40;
-constexpr int kNoteColumn = 41;
-constexpr int kUserColumn = 44;
-
-int MealColumn(int kind, int interval) {
-    return 4 + kind * 18 + interval * 3;
-}
-
 QString IntervalColumn(const char* what, int kind, int interval) {
     return QString(kind == 0 ? "Meal" : "Supp") + what + QString::number(interval + 1);
 }
@@ -44,12 +31,13 @@ std::optional<CDailyMealSheet::Day> CDailyMealSheet::ReadShownDay() {
 
 CDailyMealSheet::Day CDailyMealSheet::DayFromRow(const CRow& row) {
     Day day;
-    day.day = quint8(row.Int(kDayColumn));
-    day.date = row.Date(kDateColumn);
-    day.water = int(quint8(row.Int(kWaterColumn)));
-    day.category = quint8(row.Int(kCategoryColumn));
-    day.note = row.Text(kNoteColumn);
-    day.user = quint8(row.Int(kUserColumn));
+    using namespace MealDayTables;
+    day.day = quint8(row.Int(DayColumn));
+    day.date = row.Date(DateColumn);
+    day.water = int(quint8(row.Int(WaterColumn)));
+    day.category = quint8(row.Int(CategoryColumn));
+    day.note = row.Text(NoteColumn);
+    day.user = quint8(row.Int(UserColumn));
     for (int k = 0; k < kKinds; ++k) {
         Kind& kind = day.kinds[k];
         const int id = int(CommonFunc::MealListId(day.user, day.day, day.category, k));
@@ -57,12 +45,12 @@ CDailyMealSheet::Day CDailyMealSheet::DayFromRow(const CRow& row) {
         if (lists)
             kind.id = id;
         for (int n = 0; n < kIntervals; ++n) {
-            kind.times[n] = row.Time(MealColumn(k, n) + 1);
+            kind.times[n] = row.Time(MealDayTables::MealColumn(k, n) + 1);
             if (lists)
                 kind.lists[n] = lists->Text(MealDayTables::FoodsColumn + n).trimmed();
             // The handheld may name one catalogue entry in the row itself. This sheet writes lists only,
             // so the entry becomes its interval's list rather than being dropped by the next save.
-            const qint64 single = row.Int(MealColumn(k, n));
+            const qint64 single = row.Int(MealDayTables::MealColumn(k, n));
             if (single >= 1) {
                 kind.lists[n] = QString::number(single) + ",";
                 kind.id = id;
@@ -241,27 +229,4 @@ bool CDailyMealSheet::WritePortions(const Day& day) {
         return UpdateWhere("MealPortionsDB", values, CRecordValues().Set("id", id));
     values.Set("Extra1", day.keptValues[0]).Set("Extra2", day.keptValues[1]).Set("id", id);
     return InsertInto("MealPortionsDB", values);
-}
-
-QHash<int, CDailyMealSheet::Food> CDailyMealSheet::Foods(const QStringList& lists) {
-    QStringList ids;
-    for (const QString& list : lists)
-        for (const QString& item : list.split(',', Qt::SkipEmptyParts))
-            if (const long id = CommonFunc::ToLong(item); id > 0)
-                ids << QString::number(id); // numbers only: the lists are never joined into SQL as text
-    QHash<int, Food> foods;
-    if (ids.isEmpty())
-        return foods;
-    ids.removeDuplicates();
-    CStatement read = OpenExtraStatement();
-    read.Execute("select ID, meal, protein, total_carbs, total_fat, calories from MealsSetupDB where ID in (" +
-                 ids.join(',') + ")");
-    while (read.Fetch()) {
-        const CRow row = read.ReadRow();
-        Food& food = foods[int(row.Int(1))];
-        food.name = row.Text(2);
-        for (int n = 0; n < 4; ++n)
-            food.values[n] = row.Real(3 + n);
-    }
-    return foods;
 }

@@ -9,6 +9,22 @@
 
 #include <optional>
 
+// MeasurementDB columns (from 1), as the sheet and the reports read them: date, the ten lengths (left
+// thigh, right thigh, left arm, right arm, left calf, right calf, chest, waist, neck, hips), weight, fat,
+// note, the handheld record id, the attribute, ID, UserID.
+namespace MeasurementColumns {
+inline constexpr int Date = 1;
+inline constexpr int FirstLength = 2;
+inline constexpr int Lengths = 10;
+inline constexpr int Chest = 8;
+inline constexpr int Waist = 9;
+inline constexpr int Hips = 11;
+inline constexpr int Weight = 12;
+inline constexpr int Fat = 13;
+inline constexpr int Note = 14;
+inline constexpr int Id = 17;
+} // namespace MeasurementColumns
+
 // The measurement sheet: a user's body measurements numbered 1..n in the order they were taken, each
 // with its height and three more lengths beside it (MeasExtDB) and one photo (a JPEG in the images
 // folder and a grey bitmap for the handheld in MeasBitmapDB). A user without measurements gets an
@@ -35,6 +51,8 @@ public:
     static constexpr int kPhotoKind = 0;
     // "images/<id><kind>.jpg" under the home.
     static QString PhotoPath(qint64 id, qint64 kind = kPhotoKind);
+    // The address a page shows a picture file under.
+    static QString PictureUrl(const QString& path);
     // The JPEG copy of a picture chosen but not stored yet.
     static QString PendingPhotoPath();
     // Deletes a measurement's extra values and photo rows, on the cursor's connection (the caller's

@@ -17,10 +17,6 @@ constexpr Field kValues[] = {
     {"left_calf", "l_calf"},   {"right_calf", "r_calf"},   {"chest", "chest"},     {"waist", "waist"},
     {"neck", "neck"},          {"hips", "hips"},           {"weight", "weight"},
 };
-constexpr int kFirstValueColumn = 2;
-constexpr int kFatColumn = 13;
-constexpr int kNoteColumn = 14;
-constexpr int kIdColumn = 17;
 constexpr const char* kExtraFields[] = {"abdominals", "forearm", "wrist"};
 
 bool IsWeight(const Field& field) {
@@ -60,18 +56,18 @@ void CMeasurementSheet::ShowRecord(PageDocument& page) {
         page.SetValue("cday", QString::number(date.day()));
     }
     page.SetValue("AllUserCtrl", QString::number(row->Int(18)));
-    int column = kFirstValueColumn;
+    int column = MeasurementColumns::FirstLength;
     for (const Field& field : kValues) {
         const double stored = row->Real(column++);
         page.SetValue(field.page,
                       TwoDecimals(IsWeight(field) ? m_units.WeightShown(stored) : m_units.LengthShown(stored)));
     }
-    page.SetValue("fat", TwoDecimals(row->Real(kFatColumn)));
+    page.SetValue("fat", TwoDecimals(row->Real(MeasurementColumns::Fat)));
     // An empty note is stored as one blank; the handheld may end it with its terminating zero.
-    const QString note = row->Text(kNoteColumn).remove(QChar(0));
+    const QString note = row->Text(MeasurementColumns::Note).remove(QChar(0));
     page.SetValue("note", note == " " ? QString() : note);
     if (!m_showingUnitChange)
-        ShowExtra(page, row->Int(kIdColumn));
+        ShowExtra(page, row->Int(MeasurementColumns::Id));
     ShowSalutation(page);
     page.Click("unit2"); // the page works out the derived values
     page.SetValue("tot_meas", QString::number(count));

@@ -26,16 +26,16 @@ bool Readable(const QString& path) {
     return file.open(QIODevice::ReadOnly);
 }
 
-// The address the page shows a file under. The file's time and size ride along, so the engine shows
-// a replaced photo instead of the picture it remembers under the same name.
-QString PictureUrl(const QString& path) {
+} // namespace
+
+QString CMeasurementSheet::PictureUrl(const QString& path) {
+    // The file's time and size ride along, so the engine shows a replaced photo instead of the picture
+    // it remembers under the same name.
     const QFileInfo info(path);
     QUrl url = QUrl::fromLocalFile(info.absoluteFilePath());
     url.setQuery(QString("v=%1-%2").arg(info.lastModified().toMSecsSinceEpoch()).arg(info.size()));
     return url.toString();
 }
-
-} // namespace
 
 QString CMeasurementSheet::PhotoPath(qint64 id, qint64 kind) {
     return QString("%1/%2%3.jpg").arg(kImages).arg(id).arg(kind);

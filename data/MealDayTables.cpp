@@ -1,5 +1,6 @@
 #include "MealDayTables.h"
 
+#include "CommonFunc.h"
 #include "Statement.h"
 
 namespace {
@@ -21,6 +22,29 @@ std::optional<CRow> ReadList(SQLHDBC connection, int id) {
 
 std::optional<CRow> ReadPortions(SQLHDBC connection, int id) {
     return ReadById(connection, "MealPortionsDB", id);
+}
+
+QHash<int, Food> Foods(SQLHDBC connection, const QStringList& lists) {
+    QStringList ids;
+    for (const QString& list : lists)
+        for (const QString& item : list.split(',', Qt::SkipEmptyParts))
+            if (const long id = CommonFunc::ToLong(item); id > 0)
+                ids << QString::number(id); // numbers only: the lists are never joined into SQL as text
+    QHash<int, Food> foods;
+    if (ids.isEmpty())
+        return foods;
+    ids.removeDuplicates();
+    CStatement read = CStatement::OpenOn(connection);
+    read.Execute("select ID, meal, protein, total_carbs, total_fat, calories from MealsSetupDB where ID in (" +
+                 ids.join(',') + ")");
+    while (read.Fetch()) {
+        const CRow row = read.ReadRow();
+        Food& food = foods[int(row.Int(1))];
+        food.name = row.Text(2);
+        for (int n = 0; n < 4; ++n)
+            food.values[n] = row.Real(3 + n);
+    }
+    return foods;
 }
 
 } // namespace MealDayTables

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <QLocale>
 #include <charconv>
 #include <filesystem>
 
@@ -45,6 +46,20 @@ int MinutesBetween(PackedTime start, PackedTime end) {
     if (to.minute >= from.minute || hours >= 60)
         return hours + to.minute - from.minute;
     return -1;
+}
+
+QString ReportTime(const QTime& time) {
+    const ShownTime shown = To12Hour(time.isValid() ? Pack(time.hour(), time.minute()) : Pack(0, 0));
+    return QString::asprintf("%2d:%d%d %s", shown.hour, shown.minute / 10, shown.minute % 10, shown.pm ? "PM" : "AM");
+}
+
+QString ReportDate(const QDate& date) {
+    return date.isValid() ? QLocale::c().toString(date, "dddd, MMMM dd, yyyy") : QString();
+}
+
+int NoteRows(const QString& text) {
+    const qsizetype feeds = text.count('\n');
+    return int((text.size() - feeds - 1) / 65 + feeds + 1);
 }
 
 std::uint32_t MealListId(std::uint32_t user, std::uint32_t day, std::uint32_t category, std::uint32_t kind) {

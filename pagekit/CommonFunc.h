@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QDate>
 #include <QString>
+#include <QTime>
 #include <cstdint>
 
 // Conversions the page controllers share.
@@ -30,6 +32,15 @@ ShownTime To12Hour(PackedTime packed);
 
 // Minutes from start to end of the same day, or -1 when end comes before start.
 int MinutesBetween(PackedTime start, PackedTime end);
+
+// A time as the reports print it: the 12-hour hour padded to two places with a blank, two minute digits
+// and "AM" or "PM" (" 6:05 AM", "12:00 AM", " 1:30 PM"). A row without a time shows midnight.
+QString ReportTime(const QTime& time);
+// A date as the reports print it, always in English: "Monday, January 08, 2007"; empty for no date.
+QString ReportDate(const QDate& date);
+// How many rows a report's note area needs to show the text whole: every line feed starts a row and the
+// rest wraps at 65 characters; an empty text gets one row.
+int NoteRows(const QString& text);
 
 // The key of a day's meal list: user, day, category (plan 0, actual 1) and kind packed into one number.
 std::uint32_t MealListId(std::uint32_t user, std::uint32_t day, std::uint32_t category, std::uint32_t kind);

@@ -39,6 +39,30 @@ TEST(Conversions, MinutesBetweenTwoTimesOfOneDay) {
             << c.fromHour << ":" << c.fromMinute << " to " << c.toHour << ":" << c.toMinute;
 }
 
+TEST(Conversions, ReportsPrintTimesWithALeadingBlankDatesInEnglishAndSizeTheirNotes) {
+    struct TimeCase {
+        int hour, minute;
+        const char* shown;
+    } times[] = {{6, 0, " 6:00 AM"},   {6, 5, " 6:05 AM"},   {0, 0, "12:00 AM"}, {12, 0, "12:00 PM"},
+                 {13, 30, " 1:30 PM"}, {23, 59, "11:59 PM"}, {10, 7, "10:07 AM"}};
+    for (const TimeCase& c : times)
+        EXPECT_EQ(ReportTime(QTime(c.hour, c.minute)), c.shown);
+    EXPECT_EQ(ReportTime(QTime()), "12:00 AM"); // a row without a time
+
+    EXPECT_EQ(ReportDate(QDate(2007, 1, 8)), "Monday, January 08, 2007");
+    EXPECT_EQ(ReportDate(QDate(2008, 2, 29)), "Friday, February 29, 2008");
+    EXPECT_EQ(ReportDate(QDate()), "");
+
+    struct NoteCase {
+        QString text;
+        int rows;
+    } notes[] = {
+        {"", 1},        {"short", 1}, {QString(65, 'x'), 1}, {QString(66, 'x'), 2}, {"Plan:\n" + QString(130, 'x'), 4},
+        {"a\nb\nc", 3}, {"\n", 2}};
+    for (const NoteCase& c : notes)
+        EXPECT_EQ(NoteRows(c.text), c.rows) << c.text.size();
+}
+
 TEST(Conversions, MealListKeysPackUserDayCategoryAndKind) {
     EXPECT_EQ(MealListId(1, 2, 1, 0), 1034u);
     EXPECT_EQ(MealListId(2, 84, 1, 1), 2u * 1024 + 84 * 4 + 2 + 1);
