@@ -250,29 +250,27 @@ quint8 CPageTable::SmallestUserId() {
 void CPageTable::FillUserSelector(const PageSource&, PageDocument& document, bool fullNames) {
     CStatement statement = OpenExtraStatement();
     statement.Execute("Select * from UserDB");
-    ClearSelect(document, UserSelector);
     m_usersListed = 0;
-    for (int r = 1; statement.FetchAbsolute(r); ++r) {
-        const CRow row = statement.ReadRow();
-        if (AddUserOption(document, row.Text(2), int(quint8(row.Int(1))), fullNames) != 0)
-            break;
-        ++m_usersListed;
+    // The page is read once, for whether it has the selector and what to clear: every option then goes
+    // in before position 1, which the page itself turns into an append while the list is shorter. A read
+    // per user cost every page load a round trip to the page for each user.
+    const std::optional<int> shown = document.OptionCount(UserSelector);
+    if (shown) {
+        if (*shown > 0)
+            document.ClearOptions(UserSelector);
+        for (int r = 1; statement.FetchAbsolute(r); ++r) {
+            const CRow row = statement.ReadRow();
+            AddUserOption(document, row.Text(2), int(quint8(row.Int(1))), fullNames);
+            ++m_usersListed;
+        }
     }
     if (ProcessState::CurrentUserId() == 0)
         ProcessState::SetCurrentUserId(SmallestUserId());
 }
 
-int CPageTable::AddUserOption(PageDocument& document, const QString& name, int id, bool full) {
-    const std::optional<int> options = document.OptionCount(UserSelector);
-    if (!options)
-        return 1;
+void CPageTable::AddUserOption(PageDocument& document, const QString& name, int id, bool full) {
     const QString text = (full || name.size() < ShortNameFrom) ? name : name.left(ShortNameKeep) + "..";
-    const QString value = QString::number(qint8(id));
-    if (*options <= 1)
-        document.AppendOption(UserSelector, text, value);
-    else
-        document.InsertOption(UserSelector, text, value, 1);
-    return 0;
+    document.InsertOption(UserSelector, text, QString::number(qint8(id)), 1);
 }
 
 int CPageTable::ClearSelect(PageDocument& document, const QString& name) {

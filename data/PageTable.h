@@ -105,10 +105,10 @@ public:
     // Fills "AllUserCtrl" with every user (short names) and makes the smallest user current if none is.
     // The user setup page shows every name in full (fullNames).
     void FillUserSelector(const PageSource& source, PageDocument& document, bool fullNames = false);
-    // Adds one user option before position 1 (the list shows u1, u4, u3, u2 for users read as u1..u4).
-    // Names of 21 or more characters show as their first 15 and "..", unless full is set.
-    // 0 when added, 1 when the page has no "AllUserCtrl".
-    int AddUserOption(PageDocument& document, const QString& name, int id, bool full);
+    // Adds one user option before position 1, appended while the list holds fewer than two (the list
+    // shows u1, u4, u3, u2 for users read as u1..u4). Names of 21 or more characters show as their first
+    // 15 and "..", unless full is set. The caller has made sure the page has "AllUserCtrl".
+    void AddUserOption(PageDocument& document, const QString& name, int id, bool full);
     // Removes every option of the select; returns how many there were.
     int ClearSelect(PageDocument& document, const QString& name);
     // Gives "cday" the days of the month chosen in "month" and "year" ("01" .. "31", values 1 .. 31).

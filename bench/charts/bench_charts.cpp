@@ -13,17 +13,15 @@ namespace {
 
 constexpr int kRecords = 84;
 
-// The program's controller, timed from its Load's start until the page has taken every write (and drawn).
+// The program's controller, its Load's start noted: the bench times from there to the overview drawn,
+// without a read of its own that the program would not make.
 class TimedChartReport : public CChartReport {
 public:
     void Load(const PageSource& source, PageDocument& document) override {
-        QElapsedTimer timer;
-        timer.start();
+        loadStart.start();
         CChartReport::Load(source, document);
-        document.GetValue("gDates0");
-        loads.push_back(timer.nsecsElapsed() / 1e6);
     }
-    std::vector<double> loads;
+    QElapsedTimer loadStart;
 };
 
 // Until the script has drawn the last small graph of the page (or the large one).
@@ -71,12 +69,17 @@ int main(int argc, char** argv) {
         return 1;
 
     // The body measurement graph page without a controller, then with the program's own.
+    // Both runs end on the same question to the page: without a controller, the last graph's (empty) place.
     bool drawn = true;
-    const double without = Median(PageLoads(h, "CHART_REPORT.HTM", runs));
+    const double without =
+        Median(PageLoads(h, "CHART_REPORT.HTM", runs, [&] { drawn = WaitDrawn(h, "#graphCALF") && drawn; }));
     TimedChartReport charts;
     h.Serve("ChartReport", &charts);
-    const std::vector<double> withTimes =
-        PageLoads(h, "CHART_REPORT.HTM", runs, [&] { drawn = WaitDrawn(h, "#graphCALF .graph_bars > div") && drawn; });
+    std::vector<double> loads;
+    const std::vector<double> withTimes = PageLoads(h, "CHART_REPORT.HTM", runs, [&] {
+        drawn = WaitDrawn(h, "#graphCALF .graph_bars > div") && drawn;
+        loads.push_back(charts.loadStart.nsecsElapsed() / 1e6);
+    });
     const double with = Median(withTimes);
     const int bars = h.Eval("document.querySelectorAll('.graph_bars > div').length").toInt();
 
@@ -112,8 +115,8 @@ int main(int argc, char** argv) {
     std::printf("| operation | runs | median ms |\n|---|---|---|\n");
     std::printf("| body graphs: page load, no controller | %d | %.1f |\n", runs, without);
     std::printf("| body graphs: page load to the overview drawn (84 measurements) | %d | %.1f |\n", runs, with);
-    std::printf("| body graphs: its controller's Load, writes taken and overview drawn | %d | %.1f |\n", runs,
-                Median(charts.loads));
+    std::printf("| body graphs: from its controller's Load to the overview drawn | %d | %.1f |\n", runs,
+                Median(loads));
     std::printf("| body graphs: change of user, large thigh graph drawn again | %d | %.1f |\n", runs,
                 Median(userChanges));
     for (const auto& [page, median] : others)

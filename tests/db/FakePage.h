@@ -43,6 +43,9 @@ public:
         return m_disabled.value(name.toLower());
     }
 
+    // Each read of a real page is a round trip to it.
+    int optionCountReads = 0;
+
     bool FindForm(const QString&) override { return true; }
     std::optional<QString> GetValue(const QString& name) override {
         const QString key = name.toLower();
@@ -73,6 +76,7 @@ public:
     void Click(const QString&) override {}
     void Blur(const QString&) override {}
     std::optional<int> OptionCount(const QString& name) override {
+        ++optionCountReads;
         if (!m_selects.contains(name.toLower()))
             return std::nullopt;
         return int(m_selects.value(name.toLower()).size());

@@ -162,6 +162,7 @@ TEST_F(PageTableTest, UserSelectorOrderShortNamesAndCurrentUser) {
     ProcessState::SetCurrentUserId(0);
     cursor.FillUserSelector({}, page);
     EXPECT_EQ(page.OptionValues("AllUserCtrl"), (QStringList{"1", "5", "4", "3", "2"}));
+    EXPECT_EQ(page.optionCountReads, 1) << "one read of the page, not one per user";
     EXPECT_EQ(page.OptionTexts("AllUserCtrl"),
               (QStringList{"u1", "u5", "ABCDEFGHIJKLMNO..", "Bartholomew Fit..", longName}));
     EXPECT_EQ(cursor.UsersListed(), 5);
@@ -170,10 +171,9 @@ TEST_F(PageTableTest, UserSelectorOrderShortNamesAndCurrentUser) {
     // The user setup page shows full names; a page without the selector lists nobody.
     FakePage other;
     other.AddSelect("AllUserCtrl");
-    EXPECT_EQ(cursor.AddUserOption(other, tooLong, 9, true), 0);
-    EXPECT_EQ(other.OptionTexts("AllUserCtrl"), QStringList{tooLong});
+    cursor.FillUserSelector({}, other, true);
+    EXPECT_EQ(other.OptionTexts("AllUserCtrl"), (QStringList{"u1", "u5", exactly21, tooLong, longName}));
     FakePage bare;
-    EXPECT_EQ(cursor.AddUserOption(bare, "x", 1, false), 1);
     cursor.FillUserSelector({}, bare);
     EXPECT_EQ(cursor.UsersListed(), 0);
 
