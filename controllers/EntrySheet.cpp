@@ -22,6 +22,15 @@ const char* const kUserSelector = "AllUserCtrl";
 const char* const kNumberSelector = "MeasureNo";
 const char* const kNotAMeasure = "\nOnly positive numerical values allowed";
 
+// The head of every sheet: the record's date, its number among the user's and the user.
+const SheetField kHead[] = {
+    {"month", SheetField::Kind::Month},
+    {"year", SheetField::Kind::Year},
+    {"cday", SheetField::Kind::Day},
+    {kNumberSelector, SheetField::Kind::Number},
+    {kUserSelector, SheetField::Kind::User},
+};
+
 bool Is(const QString& name, const char* wanted) {
     return name.compare(QLatin1String(wanted), Qt::CaseInsensitive) == 0;
 }
@@ -46,7 +55,9 @@ struct PageTime {
 } // namespace
 
 CEntrySheet::CEntrySheet(const EntrySheetTraits& traits)
-    : CPageTable(traits.table, " where UserID = 0"), m_traits(traits) {}
+    : CPageTable(traits.table, " where UserID = 0"), m_traits(traits), m_fields(std::begin(kHead), std::end(kHead)) {
+    m_fields.insert(m_fields.end(), traits.fields.begin(), traits.fields.end());
+}
 
 void CEntrySheet::OpenRows() {
     // Counted without the order clause, selected with it, as every numbered cursor here.
@@ -85,7 +96,7 @@ void CEntrySheet::ShowRecord(PageDocument& document) {
 
 void CEntrySheet::FillPage(PageDocument& document, const CRow& row) {
     ShowNumbers(document, Count(), DisplayPosition());
-    for (const SheetField& field : m_traits.fields) {
+    for (const SheetField& field : m_fields) {
         const QTime stored = row.Time(field.column);
         const QTime time = stored.isValid() ? stored : QTime(0, 0);
         switch (field.kind) {
@@ -123,7 +134,7 @@ void CEntrySheet::FillPage(PageDocument& document, const CRow& row) {
 
 void CEntrySheet::ShowBlank(PageDocument& document, int number) {
     WriteDate(document, Clock::Today());
-    for (const SheetField& field : m_traits.fields)
+    for (const SheetField& field : m_fields)
         if (field.blank)
             document.SetValue(field.element, field.blank);
     document.SetValue("note", "");
@@ -141,7 +152,7 @@ bool CEntrySheet::ReadPage(PageDocument& document, CRecordValues& values) {
     int month = 0, year = 0, day = 0;
     bool datePresent = false;
     std::map<int, PageTime> times;
-    for (const SheetField& field : m_traits.fields) {
+    for (const SheetField& field : m_fields) {
         const std::optional<QString> text = document.GetValue(field.element);
         if (!text)
             continue; // an element the page lacks leaves its column alone

@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <span>
+#include <vector>
 
 // One line of a sheet's field table: a page element and the part of the record it shows.
 struct SheetField {
@@ -33,7 +34,7 @@ struct EntrySheetTraits {
     const char* table;
     const char* title;                        // the main window title while the page is shown
     const char* what;                         // the record in a failure message ("The vital measurement")
-    std::span<const SheetField> fields;       // in the order the page is filled
+    std::span<const SheetField> fields;       // after the date and selects, in the order the page is filled
     std::span<const char* const> zeroColumns; // spare columns the desktop always writes 0
     int noteColumn;
 };
@@ -81,5 +82,7 @@ private:
     void GoToStartPage();
 
     const EntrySheetTraits& m_traits;
+    // Every sheet's date, number and user selects, then the sheet's own fields.
+    std::vector<SheetField> m_fields;
     quint8 m_user = 0;
 };

@@ -7,11 +7,6 @@ using Kind = SheetField::Kind;
 // The page lists cholesterol before blood sugar; the table keeps blood sugar first. Each element names
 // its own column.
 const SheetField kFields[] = {
-    {"month", Kind::Month},
-    {"year", Kind::Year},
-    {"cday", Kind::Day},
-    {"MeasureNo", Kind::Number},
-    {"AllUserCtrl", Kind::User},
     {"sysBP", Kind::Measure, 4, "SysBP", "0"},
     {"diaBP", Kind::Measure, 5, "DiaBP", "0"},
     {"heartRate", Kind::Measure, 6, "HR", "0"},

@@ -6,11 +6,6 @@ using Kind = SheetField::Kind;
 
 // A new night runs from 11:00 PM to 6:00 AM, seven hours of sufficient sleep.
 const SheetField kFields[] = {
-    {"month", Kind::Month},
-    {"year", Kind::Year},
-    {"cday", Kind::Day},
-    {"MeasureNo", Kind::Number},
-    {"AllUserCtrl", Kind::User},
     {"start_hours", Kind::Hour, 4, "SleepTime", "11"},
     {"start_minutes", Kind::Minute, 4, "SleepTime", "0"},
     {"start_amorpm", Kind::AmPm, 4, "SleepTime", "PM"},

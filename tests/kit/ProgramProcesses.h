@@ -1,27 +1,39 @@
 #pragma once
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QProcess>
 #include <QThread>
 
+#include <sys/stat.h>
+
 // korvel as a process, as other processes see it: started on a home of its own with its own socket name,
-// data sources and settings, and asked what it is doing ("korvel --state") the way they ask it.
+// data sources, settings, cache and runtime folders, and asked what it is doing ("korvel --state") the
+// way they ask it.
 class ProgramProcesses {
 public:
-    // scratch: a folder for the data sources and settings of the runs.
+    // scratch: a folder for the data sources, settings, cache and runtime folder of the runs.
     ProgramProcesses(const QString& binary, const QString& home, const QString& scratch)
         : m_binary(binary), m_home(home), env(QProcessEnvironment::systemEnvironment()) {
         env.insert("KORVEL_IPC_NAME", "korvel-processes-" + QString::number(QCoreApplication::applicationPid()));
         env.insert("ODBCINI", scratch + "/odbc.ini");
         env.insert("XDG_CONFIG_HOME", scratch + "/config");
         env.insert("XDG_DATA_HOME", scratch + "/data");
+        env.insert("XDG_CACHE_HOME", scratch + "/cache");
+        // As in a login session: private to the user. Without it the toolkit warns on the error output.
+        QDir().mkpath(scratch + "/runtime");
+        QFile::setPermissions(scratch + "/runtime", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        env.insert("XDG_RUNTIME_DIR", scratch + "/runtime");
     }
 
     // Starts "korvel --home <home> <arguments>"; false when it did not start.
     bool Start(QProcess& process, const QStringList& arguments = {}) {
         process.setProcessEnvironment(env);
         process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        if (openUmask)
+            process.setChildProcessModifier([] { umask(0); });
         process.start(m_binary, QStringList{"--home", m_home} + arguments);
         return process.waitForStarted();
     }
@@ -58,4 +70,6 @@ private:
 
 public:
     QProcessEnvironment env;
+    // Starts the program as under a umask that lets everybody read and write what it makes.
+    bool openUmask = false;
 };

@@ -4,13 +4,13 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
 #include <gtest/gtest.h>
 
 #include "Ipc.h"
+#include "ProgramProcesses.h"
 
 #include <cerrno>
 #include <cstring>
@@ -88,16 +88,6 @@ class Instances : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(QDir().mkpath(dir.path() + "/home")); // a new home: seeded at the first start
-        env = QProcessEnvironment::systemEnvironment();
-        env.insert("KORVEL_IPC_NAME", "korvel-instance-test-" + QString::number(QCoreApplication::applicationPid()));
-        env.insert("XDG_CACHE_HOME", dir.path() + "/cache");
-        env.insert("ODBCINI", dir.path() + "/odbc.ini");
-        env.insert("XDG_CONFIG_HOME", dir.path() + "/config");
-        env.insert("XDG_DATA_HOME", dir.path() + "/data");
-        // As in a login session; without it the toolkit warns about it on the error output.
-        ASSERT_TRUE(QDir().mkpath(dir.path() + "/runtime"));
-        QFile::setPermissions(dir.path() + "/runtime", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        env.insert("XDG_RUNTIME_DIR", dir.path() + "/runtime");
     }
     void TearDown() override {
         if (first.state() != QProcess::NotRunning) {
@@ -106,43 +96,15 @@ protected:
         }
     }
 
-    void Start(QProcess& process, const QStringList& arguments) {
-        process.setProcessEnvironment(env);
-        process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        if (openUmask)
-            process.setChildProcessModifier([] { umask(0); });
-        process.start(KORVEL_BINARY, QStringList{"--home", dir.path() + "/home"} + arguments);
-        ASSERT_TRUE(process.waitForStarted());
-    }
-
-    // Runs "korvel <arguments>" to its end and answers what it printed (empty when it failed).
-    QString Ask(const QStringList& arguments) {
-        QProcess client;
-        client.setProcessEnvironment(env);
-        client.start(KORVEL_BINARY, arguments);
-        if (!client.waitForFinished(30000) || client.exitCode() != 0)
-            return {};
-        return QString::fromUtf8(client.readAllStandardOutput()).trimmed();
-    }
-
-    QString WaitForState() {
-        QElapsedTimer timer;
-        timer.start();
-        while (timer.elapsed() < 60000) {
-            const QString state = Ask({"--state"});
-            if (!state.isEmpty())
-                return state;
-            QThread::msleep(200);
-        }
-        return {};
-    }
-
-    QString Socket() const { return dir.path() + "/cache/Korvel/" + env.value("KORVEL_IPC_NAME"); }
+    void Start(QProcess& process, const QStringList& arguments) { ASSERT_TRUE(runs.Start(process, arguments)); }
+    QString Ask(const QStringList& arguments) { return runs.Ask(arguments); }
+    QString WaitForState() { return runs.WaitForState(); }
+    // Where the socket is when there is no runtime folder.
+    QString Socket() const { return dir.path() + "/cache/Korvel/" + runs.env.value("KORVEL_IPC_NAME"); }
 
     QTemporaryDir dir;
-    QProcessEnvironment env;
+    ProgramProcesses runs{KORVEL_BINARY, dir.path() + "/home", dir.path()};
     QProcess first;
-    bool openUmask = false;
 };
 
 mode_t Mode(const QString& path) {
@@ -191,7 +153,7 @@ TEST_F(Instances, ASecondStartBringsTheFirstToTheFrontAndEnds) {
 
 TEST_F(Instances, AnUnknownOptionEndsTheStartBeforeAnythingIsMade) {
     QProcess refused;
-    refused.setProcessEnvironment(env);
+    refused.setProcessEnvironment(runs.env);
     refused.start(KORVEL_BINARY, {"--home", dir.path() + "/new home", "--bogus"});
     ASSERT_TRUE(refused.waitForFinished(60000));
     EXPECT_EQ(refused.exitCode(), 2);
@@ -233,9 +195,9 @@ TEST_F(Instances, ADamagedDatabaseStopsTheStartAndIsNotWritten) {
 }
 
 TEST_F(Instances, TheSocketIsTheUsersAloneEvenUnderAnOpenUmask) {
-    openUmask = true;
+    runs.openUmask = true;
     // Without a runtime folder the socket's folder is the private one under this test's own cache folder.
-    env.remove("XDG_RUNTIME_DIR");
+    runs.env.remove("XDG_RUNTIME_DIR");
     Start(first, {"-ShellMin"});
     ASSERT_EQ(WaitForState(), "hidden");
     EXPECT_EQ(Mode(dir.path() + "/cache/Korvel") & 0777, 0700u);
@@ -249,7 +211,7 @@ TEST_F(Instances, TheSocketIsTheUsersAloneEvenUnderAnOpenUmask) {
 TEST_F(Instances, AnotherUsersRequestGetsNoAnswerAndNoAction) {
     if (getuid() != 0)
         GTEST_SKIP() << "needs root to act as another user";
-    env.remove("XDG_RUNTIME_DIR");
+    runs.env.remove("XDG_RUNTIME_DIR");
     Start(first, {"-ShellMin"});
     ASSERT_EQ(WaitForState(), "hidden");
     ASSERT_EQ(chmod(QFile::encodeName(dir.path()).constData(), 0711), 0);
