@@ -41,13 +41,8 @@ void CGraphReport::Load(const PageSource& source, PageDocument& document) {
         host->SetMainTitle(kTitle);
     // Only the user list of the common load: each graph reads on a statement of its own, so the cursor over
     // the whole table that the common load would open is never read here.
-    FillUserSelector(source, document);
+    FillUserSelector(source, document); // it makes the smallest user current when none is
     m_user = ProcessState::CurrentUserId();
-    if (m_user == 0) {
-        // The start page made the first user after the controllers came up.
-        m_user = SmallestUserId();
-        ProcessState::SetCurrentUserId(m_user);
-    }
     document.SetValue(kUserSelector, QString::number(m_user));
     BuildGraphs(document);
 }
