@@ -42,12 +42,7 @@ void CEntryReport::Show(PageDocument& document, bool dataChanged) {
     if (m_selectionValid) {
         if (const std::optional<QString> day = document.GetValue(kNumberSelector))
             m_shownNo = int(CommonFunc::ToLong(*day));
-        m_user = ProcessState::CurrentUserId();
-        if (m_user == 0) {
-            // The start page made the first user after the controllers came up.
-            m_user = SmallestUserId();
-            ProcessState::SetCurrentUserId(m_user);
-        }
+        m_user = CurrentUser();
         m_previousUser = m_user;
         m_previousNo = 0;
         FillUserSelector(PageSource{}, document);

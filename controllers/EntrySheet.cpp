@@ -264,12 +264,7 @@ std::optional<Answer> CEntrySheet::ConfirmSave(const PageSource& source, PageDoc
 void CEntrySheet::Load(const PageSource& source, PageDocument& document) {
     if (PageHost* host = PageHost::ActiveView())
         host->SetMainTitle(m_traits.title);
-    m_user = ProcessState::CurrentUserId();
-    if (m_user == 0) {
-        // The start page made the first user after the controllers came up.
-        m_user = SmallestUserId();
-        ProcessState::SetCurrentUserId(m_user);
-    }
+    m_user = CurrentUser();
     OpenRows();
     FillUserSelector(source, document);
     document.SetValue(kUserSelector, QString::number(m_user));

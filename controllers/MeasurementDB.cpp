@@ -29,12 +29,7 @@ qint64 CMeasurementSheet::ShownId() {
 void CMeasurementSheet::Load(const PageSource& source, PageDocument& page) {
     if (PageHost* host = PageHost::ActiveView())
         host->SetMainTitle("Measurement - Korvel");
-    m_user = ProcessState::CurrentUserId();
-    if (m_user == 0) {
-        // The start page made the first user after the controllers came up.
-        m_user = SmallestUserId();
-        ProcessState::SetCurrentUserId(m_user);
-    }
+    m_user = CurrentUser();
     m_units = MeasureUnits::Of(m_user);
     ShowUnits(page);
     OpenUserRows();

@@ -272,12 +272,7 @@ void CWorkoutSheet::ApplyStatus(PageDocument& page) {
 // --- Operations ------------------------------------------------------------------------------------------
 
 void CWorkoutSheet::Load(const PageSource& source, PageDocument& document) {
-    m_user = ProcessState::CurrentUserId();
-    if (m_user == 0) {
-        // The start page made the first user after the controllers came up.
-        m_user = SmallestUserId();
-        ProcessState::SetCurrentUserId(m_user);
-    }
+    m_user = CurrentUser();
     if (PageHost* host = PageHost::ActiveView())
         host->SetMainTitle(m_traits.title);
     DeleteUserRows(m_traits.workTable, m_user);

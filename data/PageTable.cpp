@@ -264,8 +264,13 @@ void CPageTable::FillUserSelector(const PageSource&, PageDocument& document, boo
             ++m_usersListed;
         }
     }
+    CurrentUser();
+}
+
+quint8 CPageTable::CurrentUser() {
     if (ProcessState::CurrentUserId() == 0)
         ProcessState::SetCurrentUserId(SmallestUserId());
+    return ProcessState::CurrentUserId();
 }
 
 void CPageTable::AddUserOption(PageDocument& document, const QString& name, int id, bool full) {

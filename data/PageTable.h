@@ -99,6 +99,9 @@ public:
     int NewIdOf(const QString& table);
     bool UserExists(int id);
     quint8 SmallestUserId();
+    // The user every page shows: the shared current one, made the smallest user while there is none
+    // (the start page may have made the first user after the controllers came up); 0 without users.
+    quint8 CurrentUser();
 
     // --- Page helpers --------------------------------------------------------------------------------
 
