@@ -1,7 +1,8 @@
 // Medians of the graph pages and the entry reports through the real host on a seeded home, for a user
 // with a full cycle of 84 records in each table: the body measurement graph page from navigation to its
-// overview drawn, against the same page loaded with no controller in the same run; a change of user
-// while a graph is shown large; and the vital and sleep graph pages and reports. Run it by hand:
+// overview drawn, against the same page loaded with no controller in the same run (bare, and drawing the
+// same graphs from the data handed in by the bench); a change of user while a graph is shown large; and
+// the vital and sleep graph pages and reports. Run it by hand:
 //     build/bench/charts/bench_charts [runs]
 #include "ChartReport.h"
 #include "PageBench.h"
@@ -83,6 +84,26 @@ int main(int argc, char** argv) {
     const double with = Median(withTimes);
     const int bars = h.Eval("document.querySelectorAll('.graph_bars > div').length").toInt();
 
+    // The same page drawing the same graphs with no controller: the fields the controller wrote, handed
+    // in by one script call once the page is hooked up. Against this, what is left is the controller's
+    // own share: its reads of the database and its traffic with the page.
+    const QString fields = h.Eval(R"(JSON.stringify(Array.prototype.map.call(
+        document.querySelectorAll('input[type=hidden][name^=g]'), function (f) { return [f.name, f.value]; })))")
+                               .toString();
+    PageHarness alone({.home = bench.db.Home()});
+    if (!alone.Open("START.HTM"))
+        return 1;
+    const QString drawAlone = QString(R"((function (fields) {
+        fields.forEach(function (f) { document.getElementsByName(f[0])[0].value = f[1]; });
+        BuildGraph();
+    })(%1))")
+                                  .arg(fields);
+    const double pageAlone = Median(PageLoads(alone, "CHART_REPORT.HTM", runs, [&] {
+        alone.Eval(drawAlone);
+        drawn = WaitDrawn(alone, "#graphCALF .graph_bars > div") && drawn;
+    }));
+    const int barsAlone = alone.Eval("document.querySelectorAll('.graph_bars > div').length").toInt();
+
     // A change of user while the thigh graph is shown large: read, fill and drawn again.
     h.Click("graphTHIGH");
     std::vector<double> userChanges;
@@ -117,13 +138,16 @@ int main(int argc, char** argv) {
     std::printf("| body graphs: page load to the overview drawn (84 measurements) | %d | %.1f |\n", runs, with);
     std::printf("| body graphs: from its controller's Load to the overview drawn | %d | %.1f |\n", runs,
                 Median(loads));
+    std::printf("| body graphs: page load, the same graphs drawn with no controller | %d | %.1f |\n", runs, pageAlone);
     std::printf("| body graphs: change of user, large thigh graph drawn again | %d | %.1f |\n", runs,
                 Median(userChanges));
     for (const auto& [page, median] : others)
         std::printf("| %s: page load to drawn (84 records) | %d | %.1f |\n", qPrintable(page.toLower()), runs, median);
     std::printf("overview with controller / without: %.2f (goal: at most 1.5); slowest load with controller: %.1f ms\n",
                 with / without, *std::max_element(withTimes.begin(), withTimes.end()));
-    std::printf("bars in the overview: %d, in the large thigh graph: %d; every page drawn: %s; boxes shown: %zu\n",
-                bars, largeBars, drawn ? "yes" : "no", h.dialogs.Boxes().size() + all.dialogs.Boxes().size());
+    std::printf("overview with controller / the same graphs with no controller: %.2f\n", with / pageAlone);
+    std::printf("bars in the overview: %d (with no controller: %d), in the large thigh graph: %d; every page drawn: %s; "
+                "boxes shown: %zu\n",
+                bars, barsAlone, largeBars, drawn ? "yes" : "no", h.dialogs.Boxes().size() + all.dialogs.Boxes().size());
     return 0;
 }
