@@ -350,9 +350,12 @@ function BuildGraph() {
         show_message(GRAPH_SCALE_ALERT);
 }
 
-// From the overview a click opens graph k - 1 large; from the large view any click goes back.
+// From the overview a click opens graph k - 1 large; from the large view any click goes back. What the
+// mouse was over is gone or hidden then, and the engine tells it no leave: the tip line is emptied here
+// (the next move over the new view writes it again).
 function ChangeGraphMode(k) {
     gGraphMode = gGraphMode !== 0 ? 0 : k;
+    ManageGraphTip(true);
     BuildGraph();
 }
 

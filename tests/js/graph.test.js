@@ -156,8 +156,10 @@ test('a click opens a graph large, any click goes back; the tip line follows the
     v.ManageGraphTip(false);
     assert.equal(v.el('gTip').innerText, 'Click to view graph in detail mode');
 
+    // The graph under the mouse goes away with the click, and with it the tip it had written.
     v.ChangeGraphMode(1);
     assert.equal(v.gGraphMode, 1);
+    assert.equal(v.el('gTip').innerText, '');
     assert.equal(v.el('graphA').innerHTML, '');
     assert.equal(v.el('graphB').innerHTML, '');
     const shown = v.el('graphDIV').innerHTML;
@@ -169,8 +171,10 @@ test('a click opens a graph large, any click goes back; the tip line follows the
     assert.equal(v.el('gTip').innerText, '');
     assert.deepEqual(plain(v.el('vc_msg').clicks), []);
 
+    v.ManageGraphTip(false);
     v.ChangeGraphMode(0);
     assert.equal(v.gGraphMode, 0);
+    assert.equal(v.el('gTip').innerText, '');
     assert.equal(v.el('graphDIV').innerHTML, '');
     assert.ok(v.el('graphB').innerHTML.includes('Sugar'));
 
