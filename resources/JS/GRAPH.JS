@@ -26,6 +26,10 @@ var GRAPH_MIN_TICK_SPACING = 15;
 var GRAPH_PLACEHOLDER_HEIGHT = 5;
 var GRAPH_SCALE_TICK_WIDTH = 6;
 var GRAPH_DATE_TICK_HEIGHT = 10;
+// A date text's width per character in the axis's small italics, taken a little wide, and the least room
+// between two texts: a date whose text would run into the one before it is left out (its tick stays).
+var GRAPH_DATE_CHAR_WIDTH = 6.5;
+var GRAPH_DATE_MIN_GAP = 4;
 // The column of the scale's labels, ticks and axis line, left of the bars.
 var GRAPH_SCALE_WIDTH = 44;
 // Labels are centred on their tick; the top one needs this much room above the bars.
@@ -205,7 +209,23 @@ function graph_layout(graph) {
                 layout.legends.push({ row: r, text: legends[r], image: GRAPH_ROW_IMAGES[r] });
     // Date ticks and texts only where no bar hangs under the axis.
     layout.dateAxis = m >= 0;
+    graph_thin_dates(layout.groups);
     return layout;
+}
+
+// Marks the groups whose date text is written: each one centred under its group, left to right, as long
+// as it keeps clear of the last one written. A cycle's 84 dates under 750 pixels would otherwise print
+// over each other; every date stays in its bars' tooltips.
+function graph_thin_dates(groups) {
+    var lastRight = -Infinity;
+    for (var g = 0; g < groups.length; g++) {
+        var group = groups[g];
+        var half = group.date.length * GRAPH_DATE_CHAR_WIDTH / 2;
+        var centre = (group.left + group.right) / 2;
+        group.showDate = group.date !== '' && centre - half >= lastRight + GRAPH_DATE_MIN_GAP;
+        if (group.showDate)
+            lastRight = centre + half;
+    }
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -252,8 +272,9 @@ function graph_axis_markup(layout) {
         for (var g = 0; g < layout.groups.length; g++) {
             var group = layout.groups[g];
             html += graph_picture('BLACK.GIF', group.right - 1, 0, 1, GRAPH_DATE_TICK_HEIGHT, undefined, 'graph_tick');
-            html += '<span class="graph_date" style="left:' + group.left + 'px;width:' + (group.right - group.left) +
-                    'px">' + graph_escape(group.date) + '</span>';
+            if (group.showDate)
+                html += '<span class="graph_date" style="left:' + group.left + 'px;width:' +
+                        (group.right - group.left) + 'px">' + graph_escape(group.date) + '</span>';
         }
     }
     return html + '</div>';

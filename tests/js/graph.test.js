@@ -48,6 +48,28 @@ test('chest 38, 39, 40: bars 475, 487, 500 high and 249 wide, ticks every 125 px
     assert.equal(layout.alert, false);
     assert.equal(layout.dateAxis, true);
     assert.deepEqual(layout.groups.map(gr => gr.date), ['1/5', '2/5', '3/5']);
+    assert.equal((g.graph_markup(layout).match(/class="graph_date"/g) || []).length, 3);
+});
+
+test('a cycle of 84 dates: every group keeps its tick, the date texts that would overlap are left out', () => {
+    const g = load(['VALIDATIONS.JS', 'GRAPH.JS']);
+    const dates = Array.from({ length: 84 }, (_, n) => `${10 + Math.floor(n / 28)}/${(n % 28) + 1}`);
+    const layout = large(g, [dates.map(() => 40), dates.map(() => 41)], { dates });
+    const shown = layout.groups.filter(gr => gr.showDate);
+    assert.equal(layout.groups.length, 84);
+    assert.equal(shown[0].date, '10/1');
+    // Each written text (6.5 px a character, centred on its group) ends at least 4 px before the next.
+    const span = gr => [(gr.left + gr.right) / 2 - gr.date.length * 3.25, (gr.left + gr.right) / 2 + gr.date.length * 3.25];
+    for (let i = 1; i < shown.length; i++)
+        assert.ok(span(shown[i])[0] - span(shown[i - 1])[1] >= 4, `${shown[i - 1].date} and ${shown[i].date}`);
+    // Thinned, not emptied: about one date in four fits under groups 9 px wide.
+    assert.ok(shown.length >= 16 && shown.length <= 24, String(shown.length));
+    const axis = g.graph_axis_markup(layout);
+    assert.equal((axis.match(/class="graph_date"/g) || []).length, shown.length);
+    assert.equal((axis.match(/class="graph_tick pic_BLACK"/g) || []).length, 85);
+    // A date left out of the axis is still in its bars' tooltips.
+    assert.ok(!shown.some(gr => gr.date === '12/27'));
+    assert.ok(g.graph_markup(layout).includes('title="40, 12/27"'));
 });
 
 test('weight 170, 175, 180: ticks every 98 px, two labels added to reach the top: 210 to 0', () => {
