@@ -275,8 +275,7 @@ void CDailyMealSheet::BeforeUnload(const PageSource&, PageDocument& page, int) {
 }
 
 void CDailyMealSheet::BackgroundChanged(const PageSource& source, PageDocument& page) {
-    if (!UserExists(m_user)) {
-        ProcessState::SetCurrentUserId(SmallestUserId());
+    if (ReplaceRemovedUser(m_user)) {
         m_firstLoad = true;
         page.SetValue("save_move", "0"); // the edits belong to a user who is gone
         if (PageHost* host = PageHost::ActiveView())

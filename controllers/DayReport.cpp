@@ -52,11 +52,8 @@ void CDayReport::NothingToShow(PageDocument& page, bool quiet) {
 }
 
 void CDayReport::KeepExistingUser(PageDocument& page) {
-    if (UserExists(m_shownUser))
-        return;
-    m_shownUser = SmallestUserId();
-    ProcessState::SetCurrentUserId(m_shownUser);
-    page.SetValue("AllUserCtrl", QString::number(m_shownUser));
+    if (ReplaceRemovedUser(m_shownUser))
+        page.SetValue("AllUserCtrl", QString::number(m_shownUser));
 }
 
 void CDayReport::TakeFirstChoice(const PageSource& source, PageDocument& page) {

@@ -139,11 +139,8 @@ void CEntryReport::SelectChanged(const PageSource& source, PageDocument& documen
 }
 
 void CEntryReport::BackgroundChanged(const PageSource&, PageDocument& document) {
-    if (!UserExists(m_user)) {
-        m_user = SmallestUserId();
-        ProcessState::SetCurrentUserId(m_user);
+    if (ReplaceRemovedUser(m_user))
         document.SetValue(kUserSelector, QString::number(m_user));
-    }
     m_selectionValid = true;
     Show(document, true);
 }

@@ -340,10 +340,8 @@ void CEntrySheet::BeforeUnload(const PageSource& source, PageDocument& document,
 }
 
 void CEntrySheet::BackgroundChanged(const PageSource& source, PageDocument& document) {
-    if (!UserExists(m_user)) {
+    if (ReplaceRemovedUser(m_user)) {
         // The user was removed on the handheld: nothing on the page can be stored for it any more.
-        m_user = SmallestUserId();
-        ProcessState::SetCurrentUserId(m_user);
         document.SetValue("save_move", "0");
         GoToStartPage();
         return;

@@ -56,11 +56,7 @@ void CGraphReport::SelectChanged(const PageSource& source, PageDocument& documen
 }
 
 void CGraphReport::BackgroundChanged(const PageSource& source, PageDocument& document) {
-    if (!UserExists(m_user)) {
-        m_user = SmallestUserId();
-        ProcessState::SetCurrentUserId(m_user);
-        document.SetValue(kUserSelector, QString::number(m_user));
-    }
+    ReplaceRemovedUser(m_user); // the load then shows the shared user and sets the list to it
     Load(source, document);
 }
 

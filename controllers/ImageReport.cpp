@@ -48,8 +48,7 @@ void CImageReport::SelectChanged(const PageSource& source, PageDocument& documen
 }
 
 void CImageReport::BackgroundChanged(const PageSource& source, PageDocument& document) {
-    if (!UserExists(m_user))
-        ProcessState::SetCurrentUserId(SmallestUserId());
+    ReplaceRemovedUser(m_user); // the load then shows the shared user
     Load(source, document);
 }
 

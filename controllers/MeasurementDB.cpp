@@ -293,14 +293,13 @@ void CMeasurementSheet::BeforeUnload(const PageSource&, PageDocument& page, int)
 }
 
 void CMeasurementSheet::BackgroundChanged(const PageSource& source, PageDocument& page) {
-    if (UserExists(m_user)) {
+    if (!ReplaceRemovedUser(m_user)) {
         FillUserSelector(source, page);
         page.SetValue("AllUserCtrl", QString::number(m_user));
         Cancel(source, page);
         return;
     }
     // The user was removed on the handheld, and with it this sheet's rows.
-    ProcessState::SetCurrentUserId(SmallestUserId());
     m_unconfirmedId = 0;
     page.SetValue("save_move", "0");
     if (PageHost* host = PageHost::ActiveView())

@@ -375,10 +375,8 @@ void CWorkoutSheet::BeforeUnload(const PageSource&, PageDocument& document, int)
 
 void CWorkoutSheet::BackgroundChanged(const PageSource&, PageDocument& document) {
     PageHost* host = PageHost::ActiveView();
-    if (!UserExists(m_user)) {
+    if (ReplaceRemovedUser(m_user)) {
         // The user was removed on the handheld.
-        m_user = SmallestUserId();
-        ProcessState::SetCurrentUserId(m_user);
         document.SetValue("status", "1");
         if (host)
             host->NavigateTo(host->ResourceUrl("START.HTM"));

@@ -273,6 +273,14 @@ quint8 CPageTable::CurrentUser() {
     return ProcessState::CurrentUserId();
 }
 
+bool CPageTable::ReplaceRemovedUser(quint8& user) {
+    if (UserExists(user))
+        return false;
+    user = SmallestUserId();
+    ProcessState::SetCurrentUserId(user);
+    return true;
+}
+
 void CPageTable::AddUserOption(PageDocument& document, const QString& name, int id, bool full) {
     const QString text = (full || name.size() < ShortNameFrom) ? name : name.left(ShortNameKeep) + "..";
     document.InsertOption(UserSelector, text, QString::number(qint8(id)), 1);

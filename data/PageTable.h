@@ -102,6 +102,9 @@ public:
     // The user every page shows: the shared current one, made the smallest user while there is none
     // (the start page may have made the first user after the controllers came up); 0 without users.
     quint8 CurrentUser();
+    // After a change of backup mode or on the handheld: a shown `user` the database lacks gives way to the
+    // smallest user, who becomes the shared one too. True when it gave way.
+    bool ReplaceRemovedUser(quint8& user);
 
     // --- Page helpers --------------------------------------------------------------------------------
 
