@@ -75,15 +75,16 @@ void CDailyMealSheet::ShowKeys(PageDocument& page) {
     page.SetValue("AllUserCtrl", QString::number(m_user));
 }
 
-void CDailyMealSheet::OpenDay(PageDocument& page) {
+bool CDailyMealSheet::OpenDay(PageDocument& page) {
     OpenCursor();
     if (Count() == 0 && !CreateDay(page))
-        return;
+        return false;
     const std::optional<Day> day = ReadShownDay();
     if (!day)
-        return;
+        return false;
     m_kinds = day->kinds;
     Display(page, *day);
+    return true;
 }
 
 // --- Changes of the page ------------------------------------------------------------------------------------
@@ -137,18 +138,29 @@ void CDailyMealSheet::ChangeDay(PageDocument& page, const QString& name, const Q
         }
         page.SetValue("save_move", "0");
     }
+    const quint8 fromUser = m_user, fromDay = m_day, fromCategory = m_category;
     if (userChange) {
         m_user = quint8(value);
         m_category = 0;
         m_day = 1;
-        ProcessState::SetCurrentUserId(m_user);
     } else if (Is(name, "day")) {
         m_day = quint8(value);
     } else {
         m_category = quint8(value);
     }
+    if (!OpenDay(page)) {
+        // The chosen day could not be made (its creation has said why): the sheet stays on the day the page
+        // still shows, keys and all, so that a save never writes that day under the chosen one's keys.
+        m_user = fromUser;
+        m_day = fromDay;
+        m_category = fromCategory;
+        ShowKeys(page);
+        OpenCursor();
+        return;
+    }
+    if (userChange)
+        ProcessState::SetCurrentUserId(m_user);
     ShowKeys(page);
-    OpenDay(page);
 }
 
 void CDailyMealSheet::ChangeKind(PageDocument& page, const QString& chosen) {

@@ -77,8 +77,9 @@ public:
 private:
     // --- The flow (DailyMealsDB.cpp) ---
     void ShowKeys(PageDocument& page);
-    // The day of (m_user, m_day, m_category): the stored one, or one made now.
-    void OpenDay(PageDocument& page);
+    // The day of (m_user, m_day, m_category): the stored one, or one made now. False when it could be
+    // neither read nor made; the page then still shows what it showed.
+    bool OpenDay(PageDocument& page);
     // A change of day, category or user; the page already shows the chosen value.
     void ChangeDay(PageDocument& page, const QString& name, const QString& chosen);
     void ChangeKind(PageDocument& page, const QString& chosen);

@@ -113,8 +113,7 @@ bool CMeasurementSheet::StoreAll(const CRecordValues& values, const std::optiona
     const int position = m_position;
     const quint8 addMode = m_addMode;
     bool stored = false;
-    bool photoFileFailed = false;
-    bool replacedKnown = false;
+    PhotoFileState photoFile;
     {
         CTransaction transaction(Connection());
         stored = transaction.IsActive() && StoreRecord(values, QString());
@@ -123,26 +122,24 @@ bool CMeasurementSheet::StoreAll(const CRecordValues& values, const std::optiona
             stored = id != 0 && (!extra || StoreExtra(id, *extra));
         }
         if (stored && photo) {
-            stored = StorePhoto(id, *photo, replacedKnown, photoFileFailed);
+            stored = StorePhoto(id, *photo, photoFile);
         }
         stored = stored && transaction.Commit();
-        if (!stored && photo && id != 0)
-            RestorePhotoFile(id);
+        if (!stored)
+            RestorePhotoFile(id, photoFile);
     }
     if (!stored) {
         // Nothing was stored: the cursor stands where it stood, the page keeps the user's values.
-        Reopen();
-        m_position = position;
-        m_addMode = addMode;
-        if (photoFileFailed)
+        ReopenAt(position, addMode != 0);
+        if (photoFile.failed)
             Messages::Refuse("The measurement was not saved.\nThe photo file " + PhotoPath(id) +
                              " could not be written.");
         else
             ReportWriteFailure("The measurement");
         return false;
     }
-    if (replacedKnown)
-        KeepBeforeModification(id);
+    if (photoFile.replacedKnown)
+        KeepBeforeModification(id, photoFile);
     return true;
 }
 
@@ -287,7 +284,10 @@ void CMeasurementSheet::SelectChanged(const PageSource& source, PageDocument& pa
 }
 
 void CMeasurementSheet::BeforeUnload(const PageSource&, PageDocument& page, int) {
-    OfferSave(page, Buttons::YesNo);
+    // The page goes whatever the answer: a save that failed on the way out leaves nothing of the new
+    // measurement behind, as a No would.
+    if (!OfferSave(page, Buttons::YesNo))
+        DropUnconfirmed();
     m_unconfirmedId = 0;
     DropPending();
 }

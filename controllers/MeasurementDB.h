@@ -100,11 +100,18 @@ private:
     void ShowThumbnail(PageDocument& page, qint64 id);
     void DropPending();
     std::optional<PreparedPhoto> PreparePhoto();
-    // Writes the JPEG (the old one kept in tmpBkImg.jpg) and the bitmap row. `replacedKnown` tells
-    // whether a photo the handheld knew was replaced, `fileFailed` that the JPEG could not be written.
-    bool StorePhoto(qint64 id, const PreparedPhoto& photo, bool& replacedKnown, bool& fileFailed);
-    void RestorePhotoFile(qint64 id);
-    void KeepBeforeModification(qint64 id);
+    // What storing a photo did to the files, so that a failed save can put them back as they were.
+    struct PhotoFileState {
+        bool touched = false;   // the measurement's JPEG was written (or its writing begun)
+        bool hadOld = false;    // it replaced a file, kept in tmpBkImg.jpg meanwhile
+        bool failed = false;    // the JPEG could not be written
+        bool replacedKnown = false; // the photo replaced was one the handheld knew
+    };
+    // Writes the JPEG (the old one kept in tmpBkImg.jpg) and the bitmap row.
+    bool StorePhoto(qint64 id, const PreparedPhoto& photo, PhotoFileState& state);
+    // Puts the JPEG back as it was before StorePhoto; nothing when StorePhoto never touched it.
+    void RestorePhotoFile(qint64 id, const PhotoFileState& state);
+    void KeepBeforeModification(qint64 id, const PhotoFileState& state);
 
     quint8 m_user = 0;
     MeasureUnits m_units;
@@ -113,6 +120,4 @@ private:
     // While the lengths' unit changes, the row is shown again without its extra values.
     bool m_showingUnitChange = false;
     std::optional<QImage> m_pending;
-    // Whether the photo being stored replaced a file (kept in tmpBkImg.jpg meanwhile).
-    bool m_hadOldPhoto = false;
 };

@@ -98,19 +98,20 @@ std::optional<CMeasurementSheet::PreparedPhoto> CMeasurementSheet::PreparePhoto(
     return PreparedPhoto{std::move(*bitmap)};
 }
 
-bool CMeasurementSheet::StorePhoto(qint64 id, const PreparedPhoto& photo, bool& replacedKnown, bool& fileFailed) {
+bool CMeasurementSheet::StorePhoto(qint64 id, const PreparedPhoto& photo, PhotoFileState& state) {
     const QString path = InHome(PhotoPath(id));
     QFile::remove(InHome(kBackup));
-    m_hadOldPhoto = QFile::exists(path);
-    if (m_hadOldPhoto && !MeasureImage::CopyFile(path, InHome(kBackup))) {
-        fileFailed = true;
+    state.hadOld = QFile::exists(path);
+    if (state.hadOld && !MeasureImage::CopyFile(path, InHome(kBackup))) {
+        state.failed = true;
         return false;
     }
+    state.touched = true;
     // Browse made the pending copy from the same picture with the same settings: it is this JPEG already,
     // and copying it spares a second encoding of a camera-sized picture.
     if (!MeasureImage::CopyFile(PendingPhotoPath(), path) &&
         !(m_pending && MeasureImage::WriteJpeg(*m_pending, path))) {
-        fileFailed = true;
+        state.failed = true;
         return false;
     }
 
@@ -138,24 +139,28 @@ bool CMeasurementSheet::StorePhoto(qint64 id, const PreparedPhoto& photo, bool& 
                          CRecordValues().Set("rowid", *rowId).Set("id", id).Set("type", kPhotoKind)))
             return false;
         // The handheld had this photo: the one it knew is kept once, before its first change here.
-        replacedKnown = attribute.value_or(' ') != 'N';
+        state.replacedKnown = attribute.value_or(' ') != 'N';
         return true;
     }
     values.Set("id", id).Set("type", kPhotoKind);
     return InsertInto("MeasBitmapDB", values);
 }
 
-void CMeasurementSheet::RestorePhotoFile(qint64 id) {
+void CMeasurementSheet::RestorePhotoFile(qint64 id, const PhotoFileState& state) {
+    if (!state.touched)
+        return; // the file was never written: it is as it was
     const QString path = InHome(PhotoPath(id));
-    if (m_hadOldPhoto)
+    if (state.hadOld) {
         MeasureImage::CopyFile(InHome(kBackup), path);
-    else
+        QFile::remove(InHome(kBackup)); // only a stored photo keeps its predecessor
+    } else {
         QFile::remove(path);
+    }
 }
 
-void CMeasurementSheet::KeepBeforeModification(qint64 id) {
+void CMeasurementSheet::KeepBeforeModification(qint64 id, const PhotoFileState& state) {
     const QString kept = InHome(QString("%1/BeforeMod%2%3.jpg").arg(kImages).arg(id).arg(kPhotoKind));
-    if (m_hadOldPhoto && !QFile::exists(kept))
+    if (state.hadOld && !QFile::exists(kept))
         MeasureImage::CopyFile(InHome(kBackup), kept);
 }
 

@@ -86,9 +86,7 @@ void CWorkoutSheet::ShowDay(PageDocument& page, const QString& mode, int day) {
             record.category = 1;
             ShowRow(page, record);
             OpenDays(work, 1);
-            EnterAddMode();
-            ReadPage(page);
-            m_addMode = 0;
+            ProposeShownRow(page);
             return;
         }
     } else if (LocateDayOf(real, 0, position)) {
@@ -122,9 +120,7 @@ void CWorkoutSheet::ShowDay(PageDocument& page, const QString& mode, int day) {
     OpenDays(work, 0);
     record.category = 0;
     ShowRow(page, record);
-    EnterAddMode();
-    ReadPage(page); // the plan proposal
-    m_addMode = 0;
+    ProposeShownRow(page); // the plan proposal
     if (plan)
         return;
 
@@ -133,9 +129,15 @@ void CWorkoutSheet::ShowDay(PageDocument& page, const QString& mode, int day) {
     record.category = 1;
     record.note = fromNothing ? QString() : keptNote;
     ShowRow(page, record);
+    ProposeShownRow(page);
+}
+
+void CWorkoutSheet::ProposeShownRow(PageDocument& page) {
+    // Stored in the work table as a new row. When that fails (another writer holds the database) the
+    // cursor stays in add mode, so the next save inserts the proposal instead of updating a row that
+    // was never written.
     EnterAddMode();
     ReadPage(page);
-    m_addMode = 0;
 }
 
 // --- Leaving and storing ---------------------------------------------------------------------------------

@@ -79,6 +79,8 @@ protected:
 
     // --- The flow ----------------------------------------------------------------------------------
     void ShowDay(PageDocument& page, const QString& mode, int day);
+    // Stores the row the page shows as the day's proposal in the work table.
+    void ProposeShownRow(PageDocument& page);
     bool FetchRow(WorkoutRecord& record);
     bool SaveRow(WorkoutRecord& record);
     struct LeaveAnswer {

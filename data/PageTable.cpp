@@ -181,6 +181,14 @@ void CPageTable::Reopen() {
     Open(OpenTable(), m_openCountSuffix, m_openSelectSuffix);
 }
 
+void CPageTable::ReopenAt(int position, bool addMode) {
+    Reopen();
+    m_position = std::clamp(position, 0, m_count);
+    m_addMode = addMode || m_count == 0 ? 1 : 0;
+    if (!m_addMode)
+        FetchRow(m_position);
+}
+
 void CPageTable::RecordAdded() {
     if (!m_addMode)
         return;
@@ -231,8 +239,9 @@ int CPageTable::NewId() {
 
 int CPageTable::NewIdOf(const QString& table) {
     CStatement statement = OpenExtraStatement();
-    const qint16 largest = qint16(statement.ScalarInt("Select max(ID) from " + table).value_or(0));
-    return (largest % 2 != 0) ? largest + 1 : largest + 2;
+    // IDs reach past 32767 on a long-used database: read them whole.
+    const qint64 largest = statement.ScalarInt("Select max(ID) from " + table).value_or(0);
+    return int((largest % 2 != 0) ? largest + 1 : largest + 2);
 }
 
 bool CPageTable::UserExists(int id) {

@@ -70,6 +70,9 @@ public:
     void Open(const QString& table, const QString& countSuffix, const QString& selectSuffix);
     // Opens again with what the last Open used.
     void Reopen();
+    // Opens again and stands where the cursor stood before a write that failed: the same position and add
+    // mode, the shown row fetched again, so that the next save writes the same row (or inserts again).
+    void ReopenAt(int position, bool addMode);
     // The select a cursor on table + suffix runs. Anything that numbers rows as the cursor does runs
     // exactly this text, so both see the rows in the same order even where the suffix has no order clause.
     static QString CursorSelect(const QString& table, const QString& suffix);

@@ -4,6 +4,7 @@
 #include "ProbeTable.h"
 #include "TempDatabase.h"
 #include "Transaction.h"
+#include "WriteFaults.h"
 
 #include <gtest/gtest.h>
 
@@ -351,4 +352,34 @@ TEST_F(WriteTest, ADefaultUserNameLongerThanTheColumnIsStoredCutToTwentyCharacte
         ASSERT_TRUE(InsertDefaultUser(cursor.Connection(), c.given));
         EXPECT_EQ(db.QueryText("select UserName from UserDB where ID = 1"), c.stored);
     }
+}
+
+// A full disk or an I/O error makes the engine roll the transaction back by itself. The connection must
+// not go on as if it were still in one: the next transaction is one commit again, all or nothing, and a
+// save that stored says so.
+TEST_F(WriteTest, AfterTheEngineRolledBackByItselfTheNextTransactionIsWholeAgain) {
+    WriteFaults faults(db.DatabaseFile());
+    ASSERT_TRUE(faults.Install()) << qPrintable(faults.Error());
+    ProbeTable cursor("ExSetupDB", " order by ID");
+    auto storeTwo = [&](const QString& first, const QString& second) {
+        CTransaction transaction(cursor.Connection());
+        return transaction.IsActive() && cursor.InsertRecord(Exercise(first)) && cursor.InsertRecord(Exercise(second)) &&
+               transaction.Commit();
+    };
+
+    ASSERT_TRUE(faults.Arm(1, WriteFaults::Mode::Rollback));
+    EXPECT_FALSE(storeTwo("Full disk 1", "Full disk 2"));
+    ASSERT_TRUE(faults.Disarm());
+    EXPECT_EQ(Int("select count(*) from ExSetupDB"), 0);
+
+    // Room again: the save stores and says so.
+    EXPECT_TRUE(storeTwo("Room 1", "Room 2")) << qPrintable(cursor.LastWriteStatus().Text());
+    EXPECT_EQ(Int("select count(*) from ExSetupDB"), 2);
+
+    // And it is still one transaction: the second row failing takes the first back with it.
+    ASSERT_TRUE(faults.Arm(2, WriteFaults::Mode::Abort));
+    EXPECT_FALSE(storeTwo("Half 1", "Half 2"));
+    ASSERT_TRUE(faults.Disarm());
+    EXPECT_EQ(Int("select count(*) from ExSetupDB"), 2);
+    EXPECT_EQ(Int("select count(*) from ExSetupDB where ExName like 'Half%'"), 0);
 }

@@ -22,6 +22,8 @@ void ScriptedDialogs::Clear() {
 Dialogs::Answer ScriptedDialogs::Message(QWidget*, const QString& text, const QString& caption, Icon icon,
                                          Buttons buttons) {
     m_boxes.push_back({text, caption, icon, buttons});
+    if (m_answerOkBoxes && buttons == Buttons::Ok)
+        return Dialogs::Answer::Ok;
     if (m_answers.empty()) {
         ADD_FAILURE() << "a message box nobody expected: \"" << text.toStdString() << "\"";
         return buttons == Buttons::Ok ? Dialogs::Answer::Ok : Dialogs::Answer::Cancel;

@@ -18,6 +18,9 @@ public:
 
     // Queues the answer for the next box; an OK box needs one too (Answer::Ok).
     void Answer(Dialogs::Answer answer) { m_answers.push_back(answer); }
+    // Boxes with only an OK button take it without a scripted answer (they are still recorded): for tests
+    // that provoke failures whose boxes they look at afterwards.
+    void AnswerOkBoxes(bool on) { m_answerOkBoxes = on; }
     // Queues the file name the next file-open dialog returns (empty: cancelled).
     void ChooseFile(const QString& path) { m_files.push_back(path); }
     // Queues the answer of the next print dialog.
@@ -46,6 +49,7 @@ private:
     std::deque<QString> m_files;
     std::deque<PrintChoice> m_prints;
     int m_printDialogs = 0;
+    bool m_answerOkBoxes = false;
     std::vector<Box> m_boxes;
     std::vector<Modal> m_modals;
     QStringList m_viewers;
