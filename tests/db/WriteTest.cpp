@@ -383,3 +383,12 @@ TEST_F(WriteTest, AfterTheEngineRolledBackByItselfTheNextTransactionIsWholeAgain
     EXPECT_EQ(Int("select count(*) from ExSetupDB"), 2);
     EXPECT_EQ(Int("select count(*) from ExSetupDB where ExName like 'Half%'"), 0);
 }
+
+// A database used for years holds ids past what 16 bits hold; the next id follows the largest one.
+TEST_F(WriteTest, NewIdsFollowIdsPastSixteenBits) {
+    ASSERT_TRUE(db.Exec("INSERT INTO ExSetupDB VALUES (40001, 0, 0, 'old', '', 55, 32, 1)"));
+    ProbeTable cursor("ExSetupDB", " order by ID");
+    EXPECT_EQ(cursor.NewId(), 40002);
+    ASSERT_TRUE(db.Exec("UPDATE ExSetupDB SET ID = 70000"));
+    EXPECT_EQ(cursor.NewId(), 70002);
+}

@@ -314,3 +314,67 @@ INSTANTIATE_TEST_SUITE_P(Pages, FailedWrites, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
+
+namespace {
+
+class FailedWrite : public ::testing::Test {
+protected:
+    FailedWrite() { Clock::Fix(QDateTime(kToday, QTime(9, 0))); }
+    ~FailedWrite() override { Clock::Release(); }
+
+    qint64 Int(SaveRun& run, const QString& sql) { return run.db.QueryInt(sql).value_or(-1); }
+};
+
+const SaveCase& CaseNamed(const char* name) {
+    for (const SaveCase& c : kCases)
+        if (QLatin1String(c.name) == QLatin1String(name))
+            return c;
+    return kCases[0];
+}
+
+// A day that could not be made leaves the sheet on the day it came from: its next save writes that day
+// under that day's keys, never the shown day's foods as the chosen one.
+TEST_F(FailedWrite, AMealDayThatCouldNotBeMadeLeavesTheSheetOnItsDay) {
+    SaveRun run(CaseNamed("DailyMeals"));
+    ASSERT_TRUE(run.OpenPage());
+    CaseNamed("DailyMeals").edit(run.h);
+    run.Save();
+    ASSERT_EQ(run.Reported(), QStringList());
+
+    ASSERT_TRUE(run.faults.Arm(1, WriteFaults::Mode::Abort));
+    run.h.Change("day", "5");
+    EXPECT_EQ(run.Reported(), QStringList{"Error While Save. Please try again."});
+    ASSERT_TRUE(run.faults.Disarm());
+    EXPECT_EQ(run.h.Value("day"), "1");
+
+    run.h.Change("note", "still day one");
+    run.Save();
+    EXPECT_EQ(run.Reported(), QStringList());
+    EXPECT_EQ(Int(run, "select count(*) from DailyMealsDB where day = 5"), 0);
+    EXPECT_EQ(Int(run, "select count(*) from DailyMealsDB where day = 1 and Note = 'still day one'"), 1);
+
+    // Once the database accepts again, the day is made as it would have been.
+    run.h.Change("day", "5");
+    EXPECT_EQ(run.Reported(), QStringList());
+    EXPECT_EQ(run.h.Value("day"), "5");
+    EXPECT_EQ(Int(run, "select count(*) from DailyMealsDB where day = 5"), 1);
+}
+
+// Leaving with Yes when the save cannot store: the page goes, and the measurement it made unconfirmed
+// goes with it, as on a No.
+TEST_F(FailedWrite, AMeasurementThatCannotBeSavedOnLeavingLeavesNoEmptyRow) {
+    SaveRun run(CaseNamed("Measurement"));
+    ASSERT_TRUE(run.OpenPage());
+    ASSERT_EQ(Int(run, "select count(*) from MeasurementDB"), 1); // measurement 1, unconfirmed
+    CaseNamed("Measurement").edit(run.h);
+    ASSERT_TRUE(run.db.Exec("create trigger refuse before update on MeasurementDB begin select raise(abort, "
+                            "'disk is full'); end"));
+    run.h.dialogs.Answer(Answer::Yes);
+    ASSERT_TRUE(run.h.Open("START.HTM"));
+    const QStringList reported = run.Reported();
+    ASSERT_EQ(reported.size(), 1);
+    EXPECT_TRUE(reported[0].startsWith("The measurement was not saved.")) << reported[0].toStdString();
+    EXPECT_EQ(Int(run, "select count(*) from MeasurementDB"), 0);
+}
+
+} // namespace
