@@ -40,6 +40,8 @@ struct SaveCase {
     std::function<void(PageHarness&)> save;
     // The failure comes while the page opens (it writes a proposal), not while it saves.
     bool failWhileOpening = false;
+    // How the user stores the page once the database accepts again; the save itself when not given.
+    std::function<void(PageHarness&)> retry;
 };
 
 void PrintTo(const SaveCase& c, std::ostream* out) {
@@ -163,6 +165,13 @@ const SaveCase kCases[] = {
          ChoosePicture(h, "second.png", Qt::blue);
      },
      ClickSave},
+    // The failed save is followed by leaving the page with a Yes to its question.
+    {"MeasurementLeave", "MEASUREMENTS.HTM", "document.getElementsByName('tot_meas')[0].value > '0'", nullptr,
+     [](PageHarness& h) { LeaveField(h, "weight", "151"); }, ClickSave, false,
+     [](PageHarness& h) {
+         h.dialogs.Answer(Answer::Yes);
+         h.Open("START.HTM");
+     }},
     {"Vitals", "OPTMEASUREMENTS.HTM", "document.getElementById('tot_meas').innerText.trim() > ''", nullptr,
      [](PageHarness& h) {
          LeaveField(h, "sysBP", "121");
@@ -225,6 +234,10 @@ public:
         m_case.save(h);
         h.WaitIdle();
     }
+    void Retry() {
+        (m_case.retry ? m_case.retry : m_case.save)(h);
+        h.WaitIdle();
+    }
 
     const SaveCase& m_case;
     TempDatabase db{TempDatabase::Content::Seeded};
@@ -250,7 +263,7 @@ protected:
         EXPECT_TRUE(run.OpenPage()) << run.db.Error().toStdString() << run.faults.Error().toStdString();
         const QStringList opened = run.Tables();
         GetParam().edit(run.h);
-        run.Save();
+        run.Retry();
         EXPECT_EQ(run.Reported(), QStringList());
         const QStringList saved = run.Tables();
         EXPECT_NE(saved, opened) << "the save stored nothing";
@@ -286,7 +299,7 @@ protected:
             EXPECT_EQ(Changes(WithoutWorkTables(before), WithoutWorkTables(run.Tables())), "")
                 << "the failed save left a trace";
         }
-        run.Save();
+        run.Retry();
         EXPECT_EQ(run.Reported(), QStringList()) << "the save after the failure did not store";
         EXPECT_EQ(Changes(reference, run.Tables()), "");
         return failed;
