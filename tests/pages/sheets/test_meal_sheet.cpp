@@ -301,6 +301,24 @@ TEST_F(MealSheet, ANoteTypedOnTheActualIsTheNoteOfPlanAndActual) {
     EXPECT_EQ(Column("DailyMealsDB", "Note", Where(1, 1, 0)), note);
 }
 
+// The handheld may store any date; the year list runs from 2001 to some years past today. A stored year
+// outside it is shown and saved back as it is, not left empty for the user to pick again.
+TEST_F(MealSheet, AStoredYearOutsideTheYearListIsShownAndSavedUnchanged) {
+    for (const QDate date : {QDate(2000, 3, 1), QDate(2090, 7, 15)}) {
+        SCOPED_TRACE(date.toString(Qt::ISODate).toStdString());
+        ASSERT_TRUE(OpenMeals()); // day 1 of the plan: made on first sight, then dated by the handheld
+        ASSERT_TRUE(db.Exec("update DailyMealsDB set date = ? where " + Where(1, 1, 0), {date}));
+        ASSERT_TRUE(OpenMeals());
+        EXPECT_EQ(QStringList({Val("day"), Val("month"), Val("cday"), Val("year")}),
+                  QStringList(
+                      {"1", QString::number(date.month()), QString::number(date.day()), QString::number(date.year())}));
+        h.Change("note", "kept its date");
+        SaveExpectingNoBox();
+        EXPECT_EQ(Column("DailyMealsDB", "date || ' ' || Note", Where(1, 1, 0)),
+                  date.toString(Qt::ISODate) + " kept its date");
+    }
+}
+
 TEST_F(MealSheet, AnotherUserStartsOnDayOnePlanAndBecomesTheCurrentUser) {
     AddUsers();
     ASSERT_TRUE(OpenMeals());
