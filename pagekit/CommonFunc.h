@@ -61,7 +61,8 @@ bool CopyFolderFiles(const QString& source, const QString& target, const QString
 long ToLong(const QString& text);
 double ToDouble(const QString& text);
 
-// Notes: the tables keep an empty note as one blank, and a page shows that blank as an empty note.
+// Notes: the workout, measurement, vital and sleep tables keep an empty note as one blank (the meal tables
+// keep it empty), and a page shows that blank as an empty note.
 QString NoteToStore(const QString& shown);
 QString NoteToShow(const QString& stored);
 

@@ -125,7 +125,8 @@ TEST_F(MealSheet, ANewUserOpensOnTodayAsDayOneMadeAtOnceWithTheUsualTimes) {
     EXPECT_EQ(Column("DailyMealsDB", "Water || ',' || Meal1 || ',' || MealFlag6 || ',' || ID || ',' || Attribute",
                      Where(1, 1, 0)),
               "10,0,0,0,78");
-    EXPECT_EQ(Count("MealExtDB"), 0); // no foods, no list row
+    EXPECT_EQ(Column("DailyMealsDB", "Note", Where(1, 1, 0)), ""); // an empty note is stored empty
+    EXPECT_EQ(Count("MealExtDB"), 0);                              // no foods, no list row
     EXPECT_EQ(Portions(1, 1, 0), "0,0,0");
 }
 
@@ -285,7 +286,7 @@ TEST_F(MealSheet, ANoteTypedOnTheActualIsTheNoteOfPlanAndActual) {
     h.Change("note", note);
     SaveExpectingNoBox();
     EXPECT_EQ(Column("DailyMealsDB", "Note", Where(1, 1, 0)), note);
-    EXPECT_EQ(Column("DailyMealsDB", "Note", Where(1, 1, 1)), " ");
+    EXPECT_EQ(Column("DailyMealsDB", "Note", Where(1, 1, 1)), ""); // the Actual keeps an empty note
 
     h.Change("category", "0");
     EXPECT_EQ(Val("note"), note);
@@ -400,7 +401,8 @@ TEST_F(MealSheet, ASaveThatFailsInAnyTableChangesNone) {
     h.Click("Save");
     EXPECT_EQ(LastBox(), "Error While Save. Please try again.");
     EXPECT_EQ(Val("save_move"), "1");
-    EXPECT_EQ(Column("DailyMealsDB", "Water || Note || Meal1 || Attribute", Where(1, 1, 0)), "10 078");
+    EXPECT_EQ(Column("DailyMealsDB", "Water || '|' || Note || '|' || Meal1 || '|' || Attribute", Where(1, 1, 0)),
+              "10||0|78");
     EXPECT_EQ(Count("MealExtDB"), 0);
 
     // The edits are still there: once the table takes writes again they are stored.
