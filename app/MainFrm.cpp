@@ -5,10 +5,11 @@
 #include "ExSetupView.h"
 #include "Ipc.h"
 #include "MealReminders.h"
+#include "Messages.h"
 #include "SplashDlg.h"
 #include "TimeChangeWatcher.h"
+#include "TipDlg.h"
 #include "TrayIcon.h"
-#include "Messages.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -48,6 +49,8 @@ CMainFrame::CMainFrame(CExSetupSink::Targets targets)
 
     m_tray->onCommand = [this](int command) { OnCommand(command); };
     m_tray->onClick = [this] { ShowAllWindows(); };
+    // The tray brings the tip back whenever it is asked for, also once it no longer shows at start.
+    SetTipOfTheDay([this] { CTipDlg::ShowTipOfTheDay(this); });
     m_tray->Show();
 
     m_midnightMenu.setSingleShot(true);

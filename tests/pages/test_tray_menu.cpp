@@ -3,9 +3,12 @@
 #include "ReminderFixture.h"
 
 #include "MealAlarmDialog.h"
+#include "Registry.h"
 #include "SplashDlg.h"
+#include "TipDlg.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QMenu>
 #include <QMessageBox>
@@ -178,6 +181,29 @@ TEST_F(TrayMenu, TheFirstMinuteAfterMidnightShowsNoMenu) {
     Frame().OnTimeChange();
     EXPECT_FALSE(Tray().MenuBlocked());
     EXPECT_EQ(Tray().Icon()->contextMenu(), Tray().Menu());
+}
+
+// The tip can always be seen again from the tray, also after "Show tip at startup" was unticked.
+TEST_F(TrayMenu, TipOfTheDayOpensTheTipDialogAlsoWhenItNoLongerShowsAtStart) {
+    Start(QTime(9, 0));
+    ASSERT_TRUE(Registry::SetString(CTipDlg::kKey, CTipDlg::kShowTip, "0"));
+    QAction* tip = Tray().Action(CTrayIcon::kTipCommand);
+    ASSERT_TRUE(tip);
+    EXPECT_EQ(tip->text(), "Ti&p of the Day...");
+    OpenMenu();
+    EXPECT_TRUE(tip->isEnabled());
+
+    QString shown;
+    QTimer::singleShot(0, [&shown] {
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            shown = modal->windowTitle();
+            modal->close();
+        }
+    });
+    tip->trigger();
+    EXPECT_EQ(shown, QString("Korvel Tip of the day"));
+    EXPECT_FALSE(CTipDlg::IsOpen());
+    EXPECT_EQ(Registry::GetString(CTipDlg::kKey, CTipDlg::kShowTip), "0"); // still not at start
 }
 
 TEST(MealAlarmDialog, ListsEachLineAndShowsTheTimeAfterItsHeading) {
