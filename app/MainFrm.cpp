@@ -2,6 +2,7 @@
 
 #include "Clock.h"
 #include "Dialogs.h"
+#include "ExSetupApp.h"
 #include "ExSetupView.h"
 #include "Ipc.h"
 #include "MealReminders.h"
@@ -61,7 +62,7 @@ CMainFrame::CMainFrame(CExSetupSink::Targets targets)
     });
     connect(m_timeChanges, &TimeChangeWatcher::changed, this, &CMainFrame::OnTimeChange);
 
-    CSplashDlg::Start();
+    CSplashDlg::Start(CExSetupApp::Version());
     // A report that did not reach the printer or its PDF file is said, never passed over in silence.
     connect(
         m_view, &CExSetupView::printDone, this,
