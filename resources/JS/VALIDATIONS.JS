@@ -324,32 +324,29 @@ function get24HoursMinutes(hours, minutes, amorpm) {
 // of an empty `DayDiv`, so a printout is right whenever the engine makes it.
 function print_report() {
     var daySelect = korvel_find('day');
-    var day = daySelect ? String(daySelect.value) : '';
-    var menu = document.getElementById('MenuBarTD');
-    var box = document.getElementById('DaySelectBox');
-    var dayDiv = document.getElementById('DayDiv');
-    if (menu)
-        menu.style.visibility = 'hidden';
-    if (box)
-        box.style.visibility = 'hidden';
-    if (dayDiv) {
-        dayDiv.setAttribute('data-day', day);
-        dayDiv.innerText = day;
-    }
+    korvel_show_printing(true, daySelect ? String(daySelect.value) : '');
     window.print();
 }
 
 // The print dialog has closed (the click on `print_done`): the page is shown as before printing.
 function print_report_done() {
+    korvel_show_printing(false, '');
+}
+
+function korvel_show_printing(printing, day) {
     var menu = document.getElementById('MenuBarTD');
     var box = document.getElementById('DaySelectBox');
     var dayDiv = document.getElementById('DayDiv');
+    var visibility = printing ? 'hidden' : 'visible';
     if (menu)
-        menu.style.visibility = 'visible';
+        menu.style.visibility = visibility;
     if (box)
-        box.style.visibility = 'visible';
-    if (dayDiv)
-        dayDiv.innerText = '';
+        box.style.visibility = visibility;
+    if (dayDiv) {
+        if (printing)
+            dayDiv.setAttribute('data-day', day);
+        dayDiv.innerText = day;
+    }
 }
 
 // ---------------------------------------------------------------------------------------------
