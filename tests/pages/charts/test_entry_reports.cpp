@@ -81,37 +81,6 @@ TEST_F(EntryReport, ANightShowsTwelveHourTimesHoursAndTheQualityInWords) {
     EXPECT_TRUE(Boxes().isEmpty()) << Boxes().join('|').toStdString();
 }
 
-// The note box of both reports has one row per line break and one per 65 other characters, at least one
-// (the workout reports count theirs otherwise).
-TEST_F(EntryReport, TheNoteBoxHasARowPerLineBreakAndPerSixtyFiveOtherCharacters) {
-    ASSERT_TRUE(Start());
-    const struct {
-        QString note;
-        QString rows;
-    } notes[] = {{" ", "1"}, // an empty note, as the sheets store it
-                 {"short", "1"},
-                 {QString(66, 'x'), "1"},
-                 {QString(194, 'x'), "2"},
-                 {QString(195, 'x'), "3"},
-                 {"a\nb\nc", "2"},
-                 {"first line\r\nsecond line", "1"}, // the handheld's line break is one
-                 {"\n\n", "2"}};
-    for (int n = 0; n < int(std::size(notes)); ++n) {
-        const QString date = QDate(2024, 3, 1).addDays(n).toString(Qt::ISODate);
-        ASSERT_TRUE(AddVital(n * 2 + 3, 1, date, 120, 80, notes[n].note));
-        ASSERT_TRUE(db.Exec("insert into SleepDB values (?, 1, ?, '23:00:00', '06:00:00', 7, 0, 0, 0, ?, 0, 32)",
-                            {n * 2 + 3, date, notes[n].note}));
-    }
-    for (const char* report : {kVitalReport, kSleepReport}) {
-        ASSERT_TRUE(OpenPage(report, kShown));
-        for (int n = 0; n < int(std::size(notes)); ++n) {
-            h.Change("day", QString::number(n + 1));
-            EXPECT_EQ(h.Document().GetAttribute("note", "rows"), notes[n].rows) << report << " note " << n + 1;
-        }
-    }
-    EXPECT_TRUE(Boxes().isEmpty()) << Boxes().join('|').toStdString();
-}
-
 TEST_F(EntryReport, AUserWithoutRecordsSaysNotYetPerformedAndPutsThePreviousChoiceBack) {
     ASSERT_TRUE(Start());
     ASSERT_TRUE(AddVital(5, 1, "2024-02-29", 120, 80));

@@ -83,13 +83,13 @@ TEST_F(MeasurementReports, AMeasurementInInchesAndPoundsWithTheReportsOwnBodyMas
     EXPECT_TRUE(h.dialogs.Boxes().empty()) << BoxTexts().join('|').toStdString();
 }
 
-// The note box has one row per line break and one per 65 other characters, at least one (the workout
-// reports count theirs otherwise).
+// The note box of the measurement, vital and sleep reports has one row per line break and one per 65 other
+// characters, at least one (the workout reports count theirs otherwise).
 TEST_F(MeasurementReports, TheNoteBoxHasARowPerLineBreakAndPerSixtyFiveOtherCharacters) {
     const struct {
         QString note;
         QString rows;
-    } notes[] = {{" ", "1"}, // an empty note, as the sheet stores it
+    } notes[] = {{" ", "1"}, // an empty note, as the sheets store it
                  {"short", "1"},
                  {QString(66, 'x'), "1"},
                  {QString(194, 'x'), "2"},
@@ -97,12 +97,22 @@ TEST_F(MeasurementReports, TheNoteBoxHasARowPerLineBreakAndPerSixtyFiveOtherChar
                  {"a\nb\nc", "2"},
                  {"first line\r\nsecond line", "1"}, // the handheld's line break is one
                  {"\n\n", "2"}};
-    for (int n = 0; n < int(std::size(notes)); ++n)
-        ASSERT_TRUE(StoreMeasurement(n * 2 + 3, 1, QDate(2007, 1, 8).addDays(n), 180, 20, 32, 40, notes[n].note));
-    ASSERT_TRUE(OpenReport("MEASUREMENT_REPORT.HTM"));
     for (int n = 0; n < int(std::size(notes)); ++n) {
-        h.Change("day", QString::number(n + 1));
-        EXPECT_EQ(Attribute("note", "rows"), notes[n].rows) << "note " << n + 1;
+        const QDate date = QDate(2007, 1, 8).addDays(n);
+        const int id = n * 2 + 3;
+        ASSERT_TRUE(StoreMeasurement(id, 1, date, 180, 20, 32, 40, notes[n].note));
+        ASSERT_TRUE(db.Exec("insert into IrrMeasDB values (?, 1, ?, 120, 80, 60, 95, 180, 1, 2, 3, ?, 0, 32)",
+                            {id, date, notes[n].note}));
+        ASSERT_TRUE(db.Exec("insert into SleepDB values (?, 1, ?, '23:00:00', '06:00:00', 7, 0, 0, 0, ?, 0, 32)",
+                            {id, date, notes[n].note}));
+    }
+    for (const char* report :
+         {"MEASUREMENT_REPORT.HTM", "VITAL_MEASUREMENT_REPORT.HTM", "SLEEP_MEASUREMENT_REPORT.HTM"}) {
+        ASSERT_TRUE(OpenReport(report));
+        for (int n = 0; n < int(std::size(notes)); ++n) {
+            h.Change("day", QString::number(n + 1));
+            EXPECT_EQ(Attribute("note", "rows"), notes[n].rows) << report << " note " << n + 1;
+        }
     }
     EXPECT_TRUE(h.dialogs.Boxes().empty()) << BoxTexts().join('|').toStdString();
 }
