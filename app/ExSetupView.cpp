@@ -123,10 +123,12 @@ CExSetupView::CExSetupView(CExSetupSink::Targets targets, QWidget* parent)
     connect(m_web, &QWebEngineView::printFinished, this, [this](bool ok) {
         m_printing = false;
         m_printer.reset();
+        PrintEnded();
         emit printDone(ok);
     });
     connect(m_page, &QWebEnginePage::pdfPrintingFinished, this, [this](const QString&, bool ok) {
         m_printing = false;
+        PrintEnded();
         emit printDone(ok);
     });
     qApp->installEventFilter(m_keys);
@@ -364,10 +366,13 @@ void CExSetupView::RunTask(const std::function<void()>& task) {
 
 void CExSetupView::Print() {
     if (m_printing)
-        return;
+        return; // the page comes back when the print under way is done
+    m_printGeneration = m_generation;
     const Dialogs::PrintChoice choice = Dialogs::Current().ChoosePrint(MainWindow());
-    if (choice.target == Dialogs::PrintChoice::Target::Cancel)
+    if (choice.target == Dialogs::PrintChoice::Target::Cancel) {
+        PrintEnded();
         return;
+    }
     const PrintSetup::Values setup = PrintSetup::Read();
     m_page->settings()->setAttribute(QWebEngineSettings::PrintElementBackgrounds, setup.printBackground);
     m_printing = true;
@@ -378,6 +383,15 @@ void CExSetupView::Print() {
     m_printer = std::make_unique<QPrinter>(QPrinterInfo::printerInfo(choice.printer), QPrinter::HighResolution);
     m_printer->setPageLayout(PrintSetup::PageLayout(setup));
     m_web->print(m_printer.get());
+}
+
+void CExSetupView::PrintEnded() {
+    // The report page hid its menu bar and day select for the dialog; it shows them again on this click.
+    // A page that has been left since has nothing to show again.
+    Post([this, generation = m_printGeneration] {
+        if (generation == m_generation)
+            m_document.Click("print_done");
+    });
 }
 
 long CExSetupView::OnRefreshMessage(long wparam) {

@@ -56,6 +56,8 @@ public:
     void Leave(std::function<void()> then);
 
     // The page asked to be printed (window.print()): the print dialog, then the printer or a PDF file.
+    // Once the dialog has closed and what it chose has been printed (or nothing, when it was cancelled),
+    // the page's `print_done` is clicked.
     void Print();
     // A print job of the view has ended (also when it could not start).
     bool Printing() const { return m_printing; }
@@ -90,6 +92,7 @@ private:
     void Post(std::function<void()> task);
     void Drain();
     void RunTask(const std::function<void()>& task);
+    void PrintEnded();
 
     CExSetupSink m_sink;
     QWebEngineProfile* m_profile;
@@ -118,5 +121,6 @@ private:
     quint64 m_pingSent = 0;
     quint64 m_pongSeen = 0;
     bool m_printing = false;
+    int m_printGeneration = 0; // the page that asked for the print under way
     std::unique_ptr<QPrinter> m_printer;
 };

@@ -2,13 +2,15 @@
 
 #include "Clock.h"
 #include "Dialogs.h"
+#include "ExSetupApp.h"
 #include "ExSetupView.h"
 #include "Ipc.h"
 #include "MealReminders.h"
+#include "Messages.h"
 #include "SplashDlg.h"
 #include "TimeChangeWatcher.h"
+#include "TipDlg.h"
 #include "TrayIcon.h"
-#include "Messages.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -48,6 +50,8 @@ CMainFrame::CMainFrame(CExSetupSink::Targets targets)
 
     m_tray->onCommand = [this](int command) { OnCommand(command); };
     m_tray->onClick = [this] { ShowAllWindows(); };
+    // The tray brings the tip back whenever it is asked for, also once it no longer shows at start.
+    SetTipOfTheDay([this] { CTipDlg::ShowTipOfTheDay(this); });
     m_tray->Show();
 
     m_midnightMenu.setSingleShot(true);
@@ -58,7 +62,7 @@ CMainFrame::CMainFrame(CExSetupSink::Targets targets)
     });
     connect(m_timeChanges, &TimeChangeWatcher::changed, this, &CMainFrame::OnTimeChange);
 
-    CSplashDlg::Start();
+    CSplashDlg::Start(CExSetupApp::Version());
     // A report that did not reach the printer or its PDF file is said, never passed over in silence.
     connect(
         m_view, &CExSetupView::printDone, this,

@@ -37,12 +37,7 @@ void CDailyMealSheet::FillMealList(PageDocument& page, int kind) {
 void CDailyMealSheet::Display(PageDocument& page, const Day& day) {
     page.SetValue("AllUserCtrl", QString::number(day.user));
     page.SetValue("day", QString::number(day.day));
-    if (day.date.isValid()) {
-        page.SetValue("month", QString::number(day.date.month()));
-        page.SetValue("year", QString::number(day.date.year()));
-        FillDaySelect(page);
-        page.SetValue("cday", QString::number(day.date.day()));
-    }
+    ShowDate(page, day.date);
     page.SetValue("category", QString::number(day.category));
     page.SetValue("portion_of_water", QString::number(day.water));
     page.SetValue("proteinportions", QString::number(day.portions[0]));

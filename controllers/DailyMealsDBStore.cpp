@@ -173,14 +173,14 @@ static CRecordValues DayRow(qint64 rowId, int user, int day, int category) {
 }
 
 bool CDailyMealSheet::WriteDay(const Day& day) {
-    QString note = CommonFunc::NoteToStore(day.note);
+    QString note = day.note; // the meal tables keep an empty note empty
     if (day.category == 1) {
         // An Actual's note is the day's note: it lives on the Plan. Without a Plan row it stays here
         // rather than be lost.
         if (const qint64 plan = RowOf(day.day, 0)) {
             if (!UpdateWhere(kTable, CRecordValues().Set("Note", note), DayRow(plan, day.user, day.day, 0)))
                 return false;
-            note = CommonFunc::NoteToStore(QString());
+            note.clear();
         }
     }
     if (!WriteDayRow(day, note))

@@ -13,7 +13,6 @@ const char* const kUserSelector = "AllUserCtrl";
 const char* const kNumberSelector = "day";
 // Both tables open with ID, UserID and the date.
 constexpr int kDateColumn = 3;
-constexpr int kNoteCharsPerRow = 65;
 
 bool Is(const QString& name, const char* wanted) {
     return name.compare(QLatin1String(wanted), Qt::CaseInsensitive) == 0;
@@ -23,14 +22,6 @@ bool Is(const QString& name, const char* wanted) {
 
 CEntryReport::CEntryReport(const EntryReportTraits& traits)
     : CReportTable(traits.table, " where UserID = 0"), m_traits(traits) {}
-
-int CEntryReport::NoteBoxRows(const QString& note) {
-    // A line break is "\r\n" from the handheld and "\n" from a page; either is one row.
-    QString text = note;
-    text.replace("\r\n", "\n").replace('\r', '\n');
-    const int breaks = int(text.count('\n'));
-    return std::max(1, breaks + int(text.size() - breaks) / kNoteCharsPerRow);
-}
 
 void CEntryReport::Load(const PageSource&, PageDocument& document) {
     Show(document, false);
@@ -101,7 +92,7 @@ void CEntryReport::FillPage(PageDocument& document, const CRow& row, int positio
     document.SetInnerText("date", QLocale::c().toString(row.Date(kDateColumn), "dddd, MMMM dd, yyyy"));
     // The handheld may keep a note with its terminating zero; it is no part of the note.
     const QString note = CommonFunc::NoteToShow(row.Text(m_traits.noteColumn).remove(QChar(0)));
-    document.SetAttribute("note", "rows", QString::number(NoteBoxRows(note)));
+    document.SetAttribute("note", "rows", QString::number(CommonFunc::NoteBoxRows(note)));
     document.SetValue("note", note);
     m_traits.fillCells(document, row);
 }

@@ -23,8 +23,6 @@ public:
     void BackgroundChanged(const PageSource& source, PageDocument& document) override;
 
     quint8 User() const { return m_user; }
-    // Rows of the note box: one per line break and one per 65 other characters, at least one.
-    static int NoteBoxRows(const QString& note);
 
 private:
     // Shows the record the selects ask for. `dataChanged`: the database changed outside; nothing is said

@@ -24,10 +24,8 @@ const char* const kNotAMeasure = "\nOnly positive numerical values allowed";
 
 // The head of every sheet: the record's date, its number among the user's and the user.
 const SheetField kHead[] = {
-    {"month", SheetField::Kind::Month},
-    {"year", SheetField::Kind::Year},
-    {"cday", SheetField::Kind::Day},
-    {kNumberSelector, SheetField::Kind::Number},
+    {"month", SheetField::Kind::Month},      {"year", SheetField::Kind::Year},
+    {"cday", SheetField::Kind::Day},         {kNumberSelector, SheetField::Kind::Number},
     {kUserSelector, SheetField::Kind::User},
 };
 
@@ -80,15 +78,6 @@ void CEntrySheet::ShowNumbers(PageDocument& document, int count, int selected) {
     document.SetInnerText("tot_meas", QString::number(count));
 }
 
-void CEntrySheet::WriteDate(PageDocument& document, const QDate& date) {
-    if (!date.isValid())
-        return; // a row without a date leaves the selects as they are
-    document.SetValue("month", QString::number(date.month()));
-    document.SetValue("year", QString::number(date.year()));
-    FillDaySelect(document); // the days of the month just written, before the day is chosen
-    document.SetValue("cday", QString::number(date.day()));
-}
-
 void CEntrySheet::ShowRecord(PageDocument& document) {
     if (const std::optional<CRow> row = FetchRecord())
         FillPage(document, *row);
@@ -101,7 +90,7 @@ void CEntrySheet::FillPage(PageDocument& document, const CRow& row) {
         const QTime time = stored.isValid() ? stored : QTime(0, 0);
         switch (field.kind) {
         case Kind::Month:
-            WriteDate(document, row.Date(kDateColumn));
+            ShowDate(document, row.Date(kDateColumn));
             break;
         case Kind::Year:
         case Kind::Day:
@@ -133,7 +122,7 @@ void CEntrySheet::FillPage(PageDocument& document, const CRow& row) {
 }
 
 void CEntrySheet::ShowBlank(PageDocument& document, int number) {
-    WriteDate(document, Clock::Today());
+    ShowDate(document, Clock::Today());
     for (const SheetField& field : m_fields)
         if (field.blank)
             document.SetValue(field.element, field.blank);

@@ -68,7 +68,6 @@ private:
     // A new record numbered `number` (of as many), dated today, with the field table's blank values.
     void ShowBlank(PageDocument& document, int number);
     void ShowNumbers(PageDocument& document, int count, int selected);
-    void WriteDate(PageDocument& document, const QDate& date);
     // The page as the columns of a write; false (after saying why) when something on it cannot be stored.
     bool ReadPage(PageDocument& document, CRecordValues& values);
     // Shows the row at the position again; without one, the start page (toStartPage) or nothing.

@@ -242,7 +242,7 @@ int CMealSetup::Save(const PageSource&, PageDocument& document) {
         return 1;
     }
     const int kind = KindOnPage(document);
-    values.Set("Note", CommonFunc::NoteToStore(note)).Set("category", kind);
+    values.Set("Note", note).Set("category", kind); // the catalogue keeps an empty note empty
 
     qint64 rowId = 0;
     if (!WriteShownRecord(values, rowId)) {

@@ -104,7 +104,7 @@ bool CMealSetup::CopyFood(const CRow& food, int kind, qint64* rowId) {
     values.Set("meal", food.Text(2));
     for (int n = 0; n < ValueFields().size(); ++n)
         values.Set(ValueFields()[n], double(float(food.Real(3 + n))));
-    values.Set("Note", CommonFunc::NoteToStore(QString())).Set("category", kind);
+    values.Set("Note", QString()).Set("category", kind); // a copied food comes without a note
     if (!InsertRecord(values, rowId))
         return false;
     if (!ExecuteStatement("update usdadb set isAdded = 1 where id = ?", {int(food.Int(1))}))

@@ -84,6 +84,6 @@ void CDailyMeasReport::BuildReport(const PageSource& source, PageDocument& page,
         page.SetInnerText(QString("measure%1").arg(n + 1), cells[n]);
 
     const QString note = CommonFunc::NoteToShow(row->Text(MeasurementColumns::Note)).remove(QChar(0));
-    page.SetAttribute("note", "rows", QString::number(CommonFunc::NoteRows(note)));
+    page.SetAttribute("note", "rows", QString::number(CommonFunc::NoteBoxRows(note)));
     page.SetValue("note", note);
 }

@@ -48,13 +48,7 @@ void CMeasurementSheet::ShowRecord(PageDocument& page) {
         page.AppendOption("MeasureNo", QString::number(n), QString::number(n));
     page.SetValue("MeasureNo", QString::number(DisplayPosition()));
 
-    const QDate date = row->Date(1);
-    if (date.isValid()) {
-        page.SetValue("month", QString::number(date.month()));
-        page.SetValue("year", QString::number(date.year()));
-        FillDaySelect(page);
-        page.SetValue("cday", QString::number(date.day()));
-    }
+    ShowDate(page, row->Date(MeasurementColumns::Date));
     page.SetValue("AllUserCtrl", QString::number(row->Int(18)));
     int column = MeasurementColumns::FirstLength;
     for (const Field& field : kValues) {
@@ -100,10 +94,7 @@ void CMeasurementSheet::ShowSalutation(PageDocument& page) {
 }
 
 void CMeasurementSheet::ShowNewValues(PageDocument& page, const QDate& date) {
-    page.SetValue("month", QString::number(date.month()));
-    page.SetValue("year", QString::number(date.year()));
-    FillDaySelect(page);
-    page.SetValue("cday", QString::number(date.day()));
+    ShowDate(page, date);
     for (const Field& field : kValues)
         page.SetValue(field.page, "0");
     page.SetValue("fat", "0");

@@ -77,8 +77,7 @@ void CNewCycle::CreateNewCycle(const PageSource& source, PageDocument& document)
                       "instructions.\nContinue?",
                       Dialogs::Buttons::YesNo) != Dialogs::Answer::Yes)
         return;
-    // The user list gives the 8-bit ids as signed numbers: user 254 is "-2".
-    const int user = int(quint8(CommonFunc::ToLong(selected)));
+    const int user = int(CommonFunc::ToLong(selected));
     CStatement lookup = OpenExtraStatement();
     if (!lookup.Execute("select UserName from userdb where ID = ?", {user}) || !lookup.Fetch()) {
         Messages::Inform("Please select user from the list."); // gone since the list was filled

@@ -292,7 +292,7 @@ bool CPageTable::ReplaceRemovedUser(quint8& user) {
 
 void CPageTable::AddUserOption(PageDocument& document, const QString& name, int id, bool full) {
     const QString text = (full || name.size() < ShortNameFrom) ? name : name.left(ShortNameKeep) + "..";
-    document.InsertOption(UserSelector, text, QString::number(qint8(id)), 1);
+    document.InsertOption(UserSelector, text, QString::number(id), 1); // ids are unsigned bytes: 200 is "200"
 }
 
 int CPageTable::ClearSelect(PageDocument& document, const QString& name) {

@@ -5,6 +5,7 @@
 #include <QFileInfo>
 
 #include <QLocale>
+#include <algorithm>
 #include <charconv>
 #include <filesystem>
 
@@ -60,6 +61,13 @@ QString ReportDate(const QDate& date) {
 int NoteRows(const QString& text) {
     const qsizetype feeds = text.count('\n');
     return int((text.size() - feeds - 1) / 65 + feeds + 1);
+}
+
+int NoteBoxRows(const QString& text) {
+    QString note = text;
+    note.replace("\r\n", "\n").replace('\r', '\n');
+    const qsizetype breaks = note.count('\n');
+    return std::max(1, int(breaks + (note.size() - breaks) / 65));
 }
 
 std::uint32_t MealListId(std::uint32_t user, std::uint32_t day, std::uint32_t category, std::uint32_t kind) {

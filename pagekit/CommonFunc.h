@@ -38,9 +38,12 @@ int MinutesBetween(PackedTime start, PackedTime end);
 QString ReportTime(const QTime& time);
 // A date as the reports print it, always in English: "Monday, January 08, 2007"; empty for no date.
 QString ReportDate(const QDate& date);
-// How many rows a report's note area needs to show the text whole: every line feed starts a row and the
-// rest wraps at 65 characters; an empty text gets one row.
+// How many rows a workout or meal report's note area needs to show the text whole: every line feed starts
+// a row and the rest wraps at 65 characters; an empty text gets one row.
 int NoteRows(const QString& text);
+// The rows of the measurement, vital and sleep reports' note area: one per line break ("\r\n" from the
+// handheld is one) plus one per 65 other characters, counted whole, and at least one.
+int NoteBoxRows(const QString& text);
 
 // The key of a day's meal list: user, day, category (plan 0, actual 1) and kind packed into one number.
 std::uint32_t MealListId(std::uint32_t user, std::uint32_t day, std::uint32_t category, std::uint32_t kind);
@@ -58,7 +61,8 @@ bool CopyFolderFiles(const QString& source, const QString& target, const QString
 long ToLong(const QString& text);
 double ToDouble(const QString& text);
 
-// Notes: the tables keep an empty note as one blank, and a page shows that blank as an empty note.
+// Notes: the workout, measurement, vital and sleep tables keep an empty note as one blank (the meal tables
+// keep it empty), and a page shows that blank as an empty note.
 QString NoteToStore(const QString& shown);
 QString NoteToShow(const QString& stored);
 

@@ -6,7 +6,7 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
-CSplashDlg::CSplashDlg(QWidget* parent)
+CSplashDlg::CSplashDlg(const QString& version, QWidget* parent)
     : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
                           Qt::WindowDoesNotAcceptFocus | Qt::WindowTransparentForInput),
       m_bar(new QProgressBar(this)) {
@@ -21,7 +21,7 @@ CSplashDlg::CSplashDlg(QWidget* parent)
     layout->addWidget(about, 0, Qt::AlignHCenter);
     auto* text = new QLabel("Please wait Korvel starting.......", this);
     layout->addWidget(text);
-    layout->addWidget(new QLabel("Version: 1.0", this));
+    layout->addWidget(new QLabel("Version: " + version, this));
     auto* brand = new QLabel(this);
     brand->setPixmap(QPixmap(":/korvel/IMAGE/BRANDLOGO.JPG"));
     layout->addWidget(brand, 0, Qt::AlignRight);
@@ -35,8 +35,8 @@ CSplashDlg::CSplashDlg(QWidget* parent)
     m_timer.start();
 }
 
-CSplashDlg* CSplashDlg::Start() {
-    auto* splash = new CSplashDlg;
+CSplashDlg* CSplashDlg::Start(const QString& version) {
+    auto* splash = new CSplashDlg(version);
     splash->adjustSize();
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         splash->move(screen->geometry().center() - splash->rect().center());

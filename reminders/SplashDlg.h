@@ -12,10 +12,11 @@ class CSplashDlg : public QWidget {
 public:
     static constexpr int kStepMs = 50;
 
-    explicit CSplashDlg(QWidget* parent = nullptr);
+    // `version`: the product's version, as the program gives it everywhere.
+    explicit CSplashDlg(const QString& version, QWidget* parent = nullptr);
 
     // Shows the splash; it deletes itself when it is done.
-    static CSplashDlg* Start();
+    static CSplashDlg* Start(const QString& version);
 
     int Progress() const;
 

@@ -32,7 +32,8 @@
 //
 // - The placeholder is any element with id "MenuBarTD" (a table cell or a div). The bar is written
 //   into it when the document has been parsed (or at once, when this script comes after it).
-// - Report pages get a "Print..." push button in the bar that calls print_report(). The bar adds it
+// - Report pages get a "Print..." push button in the bar that calls print_report(), and the hidden
+//   button "print_done" that the program clicks when its print dialog has closed. The bar adds them
 //   by itself on the report forms (UpperBodyReport, LowerBodyReport, AerobicsReport,
 //   DailyMealReport, DailyMeasReport, ChartReport, ImageReport, SleepChartReport, VitalChartReport,
 //   VitalMeasReport, SleepMeasReport); data-print="yes" or "no" on the placeholder overrides that.
@@ -226,7 +227,9 @@ function korvel_menu_markup(withPrint) {
             'About</span>';
     if (withPrint)
         html += '<span class="menu_print"><input type="button" class="print_button" id="print_button"' +
-                ' value="Print..." onclick="print_report()"></span>';
+                ' value="Print..." onclick="print_report()">' +
+                '<input type="button" class="hidden_button" id="print_done" name="print_done"' +
+                ' onclick="print_report_done()"></span>';
     html += '</div>';
     return html;
 }

@@ -317,33 +317,35 @@ function get24HoursMinutes(hours, minutes, amorpm) {
 // ---------------------------------------------------------------------------------------------
 // Printing (report pages; the "Print..." button of the menu bar)
 
-// The menu bar and the day select are hidden and the day number is shown in `DayDiv` while the
-// page prints. The style sheet hides the same elements in print media and shows `data-day` of an
-// empty `DayDiv`, so the printout is right whether the engine prints during window.print() or
-// after it has returned.
+// The menu bar and the day select are hidden and the day number is shown in `DayDiv` for as long as the
+// print dialog is open. window.print() only hands the program the request and returns at once; the
+// program clicks `print_done` when its print dialog has closed, printed or cancelled, and only then does
+// the page show them again. The style sheet hides the same elements in print media and shows `data-day`
+// of an empty `DayDiv`, so a printout is right whenever the engine makes it.
 function print_report() {
     var daySelect = korvel_find('day');
-    var day = daySelect ? String(daySelect.value) : '';
+    korvel_show_printing(true, daySelect ? String(daySelect.value) : '');
+    window.print();
+}
+
+// The print dialog has closed (the click on `print_done`): the page is shown as before printing.
+function print_report_done() {
+    korvel_show_printing(false, '');
+}
+
+function korvel_show_printing(printing, day) {
     var menu = document.getElementById('MenuBarTD');
     var box = document.getElementById('DaySelectBox');
     var dayDiv = document.getElementById('DayDiv');
+    var visibility = printing ? 'hidden' : 'visible';
     if (menu)
-        menu.style.visibility = 'hidden';
+        menu.style.visibility = visibility;
     if (box)
-        box.style.visibility = 'hidden';
+        box.style.visibility = visibility;
     if (dayDiv) {
-        dayDiv.setAttribute('data-day', day);
+        if (printing)
+            dayDiv.setAttribute('data-day', day);
         dayDiv.innerText = day;
-    }
-    try {
-        window.print();
-    } finally {
-        if (menu)
-            menu.style.visibility = 'visible';
-        if (box)
-            box.style.visibility = 'visible';
-        if (dayDiv)
-            dayDiv.innerText = '';
     }
 }
 

@@ -287,7 +287,7 @@ test('daily handlers: the new-record preparations and the meal sheet time check'
     assert.equal(err.value, '0');
 });
 
-test('print_report hides the bar and the day select only while printing', () => {
+test('print_report hides the bar and the day select until the print dialog has closed', () => {
     const menu = new FakeElement('td', { id: 'MenuBarTD' });
     const box = new FakeSelect({ id: 'DaySelectBox', name: 'day' }, [['1', 1], ['5', 5]]);
     const dayDiv = new FakeElement('div', { id: 'DayDiv' });
@@ -296,16 +296,22 @@ test('print_report hides the bar and the day select only while printing', () => 
     const v = load(['VALIDATIONS.JS'], [menu, box, dayDiv], {
         print: () => { seen = [menu.style.visibility, box.style.visibility, dayDiv.innerText]; },
     });
+    const shown = () => [menu.style.visibility, box.style.visibility, dayDiv.innerText];
     v.print_report();
     assert.deepEqual(seen, ['hidden', 'hidden', '5']);
-    assert.deepEqual([menu.style.visibility, box.style.visibility, dayDiv.innerText], ['visible', 'visible', '']);
+    // window.print() has returned, the dialog is still open: the page stays as it prints.
+    assert.deepEqual(shown(), ['hidden', 'hidden', '5']);
     assert.equal(dayDiv.getAttribute('data-day'), '5');
+    v.print_report_done();
+    assert.deepEqual(shown(), ['visible', 'visible', '']);
 
     // A chart page: only the bar.
     const bar = new FakeElement('td', { id: 'MenuBarTD' });
     const chart = load(['VALIDATIONS.JS'], [bar], { print: () => { seen = bar.style.visibility; } });
     chart.print_report();
     assert.equal(seen, 'hidden');
+    assert.equal(bar.style.visibility, 'hidden');
+    chart.print_report_done();
     assert.equal(bar.style.visibility, 'visible');
 });
 

@@ -58,9 +58,11 @@ Dialogs::PrintChoice ScriptedDialogs::ChoosePrint(QWidget*) {
         ADD_FAILURE() << "a print dialog nobody expected";
         return {};
     }
-    PrintChoice choice = m_prints.front();
+    ScriptedPrint print = m_prints.front();
     m_prints.pop_front();
-    return choice;
+    if (print.whileOpen)
+        print.whileOpen();
+    return print.choice;
 }
 
 void ScriptedDialogs::MealAlarm(QWidget*, const QString& alarmText) {

@@ -3,6 +3,7 @@
 #include "Dialogs.h"
 
 #include <deque>
+#include <functional>
 #include <vector>
 
 // Dialogs for tests: every box is recorded, and each one takes the next scripted answer. A box that
@@ -23,8 +24,11 @@ public:
     void AnswerOkBoxes(bool on) { m_answerOkBoxes = on; }
     // Queues the file name the next file-open dialog returns (empty: cancelled).
     void ChooseFile(const QString& path) { m_files.push_back(path); }
-    // Queues the answer of the next print dialog.
-    void ChoosePrintTo(PrintChoice choice) { m_prints.push_back(std::move(choice)); }
+    // Queues the answer of the next print dialog; `whileOpen` runs while that dialog is open, before it
+    // answers (a test looks at the page there).
+    void ChoosePrintTo(PrintChoice choice, std::function<void()> whileOpen = {}) {
+        m_prints.push_back({std::move(choice), std::move(whileOpen)});
+    }
     int PrintDialogsShown() const { return m_printDialogs; }
 
     const std::vector<Box>& Boxes() const { return m_boxes; }
@@ -47,7 +51,11 @@ public:
 private:
     std::deque<Dialogs::Answer> m_answers;
     std::deque<QString> m_files;
-    std::deque<PrintChoice> m_prints;
+    struct ScriptedPrint {
+        PrintChoice choice;
+        std::function<void()> whileOpen;
+    };
+    std::deque<ScriptedPrint> m_prints;
     int m_printDialogs = 0;
     bool m_answerOkBoxes = false;
     std::vector<Box> m_boxes;

@@ -183,6 +183,7 @@ TEST_F(PageDialogs, AboutNamesTheProgramAndTheVersionOfThisBuild) {
     const QString text = Run(*dialog, "document.body.innerText").toString();
     EXPECT_TRUE(text.contains("About Korvel")) << text.toStdString();
     EXPECT_TRUE(text.contains("Version: " + CExSetupApp::Version())) << text.toStdString();
+    EXPECT_TRUE(text.contains("Version: 1.0")) << text.toStdString(); // the product's one version
     // It stays on its page: nothing leads to another one.
     Run(*dialog, "location.href = 'res://Korvel.exe/START.HTM'");
     QTest::qWait(300);

@@ -83,6 +83,16 @@ TEST(CommandLine, HelpAndVersionAreAskedForByTheirWords) {
     EXPECT_FALSE(CExSetupApp::Parse({"korvel", "--webEngineArgs", "--help"}).help);
 }
 
+// The version is answered before any window or home is reached, and it is the product's one version.
+TEST(CommandLine, VersionPrintsTheProductsVersion) {
+    QProcess korvel;
+    korvel.start(KORVEL_BINARY, {"--version"});
+    ASSERT_TRUE(korvel.waitForFinished(30000));
+    EXPECT_EQ(korvel.exitCode(), 0);
+    EXPECT_EQ(korvel.readAllStandardOutput().toStdString(), "korvel 1.0\n");
+    EXPECT_EQ(CExSetupApp::Version().toStdString(), "1.0");
+}
+
 // Runs korvel processes on a home of their own and a socket name nobody else uses.
 class Instances : public ::testing::Test {
 protected:

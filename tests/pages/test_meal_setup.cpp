@@ -147,9 +147,14 @@ TEST_F(MealSetup, NewMealsAreDesktopRowsWithTheirNamesAsTyped) {
     for (const QString& name : names)
         EXPECT_TRUE(Listed().contains(name)) << name.toStdString();
 
-    // An empty note is kept as one blank, as everywhere in the tables.
+    // An empty note is stored empty, on a new meal and on one whose note was emptied.
     NewMeal("Toast");
-    EXPECT_EQ(db.QueryText("select Note from MealsSetupDB where meal = 'Toast'"), " ");
+    EXPECT_EQ(db.QueryText("select Note from MealsSetupDB where meal = 'Toast'"), "");
+    NewMeal("Rusk", "0", "dry");
+    h.Change("note", "");
+    h.Click("Save");
+    EXPECT_EQ(db.QueryText("select Note from MealsSetupDB where meal = 'Rusk'"), "");
+    EXPECT_TRUE(h.dialogs.Boxes().empty()) << h.dialogs.Texts().join('|').toStdString();
 }
 
 TEST_F(MealSetup, TheDuplicateCheckIgnoresLetterCaseAndStaysWithinTheKind) {
@@ -374,7 +379,7 @@ TEST_F(MealSetup, ACopiedFoodJoinsTheChosenKindOnceAndForAll) {
     const QString where = "where meal = 'Butter, salted'";
     EXPECT_EQ(Count(where), 1);
     EXPECT_EQ(db.QueryInt("select category from MealsSetupDB " + where), 1);
-    EXPECT_EQ(db.QueryText("select Note from MealsSetupDB " + where), " ");
+    EXPECT_EQ(db.QueryText("select Note from MealsSetupDB " + where), "");
     EXPECT_EQ(db.QueryText("select printf('%.2f/%.2f', calories, total_fat) from MealsSetupDB " + where),
               "717.00/81.11");
     EXPECT_EQ(db.QueryInt("select Attribute from MealsSetupDB " + where), 'N');

@@ -51,8 +51,8 @@ protected:
     bool Disabled(const QString& name) {
         return h.Eval(QString("document.getElementsByName('%1')[0].disabled").arg(name)).toBool();
     }
-    // Chooses the user in the list as a person would (the list gives ids as signed 8-bit numbers).
-    void ChooseUser(int user) { h.Change("AllUserCtrl", QString::number(qint8(user))); }
+    // Chooses the user in the list as a person would.
+    void ChooseUser(int user) { h.Change("AllUserCtrl", QString::number(user)); }
     // Chooses the user and clicks New Cycle, answering the question to go on with Yes, then the next boxes.
     void NewCycleFor(int user, std::initializer_list<Answer> then = {}) {
         ASSERT_TRUE(h.Open("NEWCYCLE.HTM"));
@@ -333,7 +333,7 @@ TEST_F(NewCyclePage, A41CharacterBackupIsViewedAndRestored) {
     EXPECT_TRUE(Disabled("AllUserCtrl"));
     EXPECT_TRUE(Disabled("backup"));
     EXPECT_TRUE(Disabled("CreateNewCycle"));
-    EXPECT_EQ(Options("AllUserCtrl"), QStringList{"Alexandra Whitmore-J=-2"});
+    EXPECT_EQ(Options("AllUserCtrl"), QStringList{"Alexandra Whitmore-J=254"}); // an unsigned byte
     EXPECT_EQ(ProcessState::CurrentUserId(), 254);
 
     // Every page now works on the backup, and writes go there.

@@ -3,6 +3,7 @@
 
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -28,12 +29,17 @@ TEST(Printing, AReportPrintsToOnePdfPageWithoutHeaderOrMenu) {
     // After printing, the page shows its menu again.
     EXPECT_EQ(h.Eval("document.getElementById('MenuBarTD').style.visibility").toString(), "visible");
 
-    // Cancelled: nothing printed, nothing left waiting.
-    h.dialogs.ChoosePrintTo({});
+    // Cancelled: nothing printed, nothing left waiting; the menu is hidden only while the dialog is open.
+    QString whileOpen;
+    h.dialogs.ChoosePrintTo({}, [&] {
+        whileOpen = h.View().EvaluateInPage("document.getElementById('MenuBarTD').style.visibility").toString();
+    });
     h.Eval("print_report()");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return h.dialogs.PrintDialogsShown() == 2; }, 15000));
     ASSERT_TRUE(h.WaitIdle());
-    EXPECT_EQ(h.dialogs.PrintDialogsShown(), 2);
     EXPECT_FALSE(h.View().Printing());
+    EXPECT_EQ(whileOpen, QString("hidden"));
+    EXPECT_EQ(h.Eval("document.getElementById('MenuBarTD').style.visibility").toString(), "visible");
 }
 
 } // namespace

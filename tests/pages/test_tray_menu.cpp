@@ -2,11 +2,16 @@
 // itself are tried on a real display in tests/ui).
 #include "ReminderFixture.h"
 
+#include "ExSetupApp.h"
 #include "MealAlarmDialog.h"
+#include "Registry.h"
 #include "SplashDlg.h"
+#include "TipDlg.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
@@ -180,6 +185,41 @@ TEST_F(TrayMenu, TheFirstMinuteAfterMidnightShowsNoMenu) {
     EXPECT_EQ(Tray().Icon()->contextMenu(), Tray().Menu());
 }
 
+// The tip can always be seen again from the tray, also after "Show tip at startup" was unticked.
+TEST_F(TrayMenu, TipOfTheDayOpensTheTipDialogAlsoWhenItNoLongerShowsAtStart) {
+    Start(QTime(9, 0));
+    ASSERT_TRUE(Registry::SetString(CTipDlg::kKey, CTipDlg::kShowTip, "0"));
+    QAction* tip = Tray().Action(CTrayIcon::kTipCommand);
+    ASSERT_TRUE(tip);
+    EXPECT_EQ(tip->text(), "Ti&p of the Day...");
+    OpenMenu();
+    EXPECT_TRUE(tip->isEnabled());
+
+    QString shown;
+    QTimer::singleShot(0, [&shown] {
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            shown = modal->windowTitle();
+            modal->close();
+        }
+    });
+    tip->trigger();
+    EXPECT_EQ(shown, QString("Korvel Tip of the day"));
+    EXPECT_FALSE(CTipDlg::IsOpen());
+    EXPECT_EQ(Registry::GetString(CTipDlg::kKey, CTipDlg::kShowTip), "0"); // still not at start
+}
+
+// The window's splash names the product's one version, the one the about page and "--version" give.
+TEST_F(TrayMenu, TheSplashShowsTheProductsVersion) {
+    Start(QTime(9, 0));
+    QStringList texts;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (auto* splash = qobject_cast<CSplashDlg*>(widget); splash && splash->isVisible())
+            for (const QLabel* label : splash->findChildren<QLabel*>())
+                texts << label->text();
+    EXPECT_TRUE(texts.contains("Version: 1.0")) << texts.join('|').toStdString();
+    EXPECT_EQ(CExSetupApp::Version(), QString("1.0"));
+}
+
 TEST(MealAlarmDialog, ListsEachLineAndShowsTheTimeAfterItsHeading) {
     const CMealAlarmDialog dialog("Anna : \n    Oatmeal\n    Banana\n\nBen : \nChicken salad\n\nTime: 12:30 PM");
     EXPECT_EQ(dialog.windowTitle(), "Meal Alarm");
@@ -190,7 +230,7 @@ TEST(MealAlarmDialog, ListsEachLineAndShowsTheTimeAfterItsHeading) {
 TEST(Splash, FillsInTenStepsAndClosesWithoutHoldingUpTheWindow) {
     QElapsedTimer elapsed;
     elapsed.start();
-    CSplashDlg* splash = CSplashDlg::Start();
+    CSplashDlg* splash = CSplashDlg::Start(CExSetupApp::Version());
     QSignalSpy finished(splash, &CSplashDlg::finished);
     QSignalSpy gone(splash, &QObject::destroyed);
     QList<int> progress;

@@ -135,6 +135,36 @@ TEST_F(MeasurementSheet, DerivedValuesFollowTheFieldsAndTheChosenMethod) {
     Leave();
 }
 
+// The handheld may store any date; the year list runs from 2001 to some years past today. A stored year
+// outside it is shown and saved back as it is, and so is the date of the next measurement eight days on.
+TEST_F(MeasurementSheet, AStoredYearOutsideTheYearListIsShownAndSavedUnchanged) {
+    auto shown = [this] { return QStringList({Val("month"), Val("cday"), Val("year")}); };
+    for (const QDate date : {QDate(2000, 3, 1), QDate(2090, 7, 15)}) {
+        SCOPED_TRACE(date.toString(Qt::ISODate).toStdString());
+        ASSERT_TRUE(db.Exec("delete from MeasurementDB") && db.Exec("delete from MeasExtDB"));
+        ASSERT_TRUE(db.Exec("insert into MeasurementDB values (?, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 150, 20, ' ', 0, 32, "
+                            "2, 1)",
+                            {date}));
+        ASSERT_TRUE(OpenSheet());
+        EXPECT_EQ(shown(), QStringList({QString::number(date.month()), QString::number(date.day()),
+                                        QString::number(date.year())}));
+        Type("note", "kept its date");
+        h.Click("Save");
+        EXPECT_TRUE(Boxes().isEmpty()) << Boxes().join('|').toStdString();
+        EXPECT_EQ(db.QueryText("select date || ' ' || Note from MeasurementDB where ID = 2"),
+                  date.toString(Qt::ISODate) + " kept its date");
+
+        h.Click("Add");
+        const QDate next = date.addDays(8);
+        EXPECT_EQ(shown(), QStringList({QString::number(next.month()), QString::number(next.day()),
+                                        QString::number(next.year())}));
+        h.Click("Save");
+        EXPECT_TRUE(Boxes().isEmpty()) << Boxes().join('|').toStdString();
+        EXPECT_EQ(db.QueryText("select date from MeasurementDB where ID = 4"), next.toString(Qt::ISODate));
+        Leave();
+    }
+}
+
 TEST_F(MeasurementSheet, NewMeasurementsAreDatedEightDaysOnAndGoAgainWhenLeftUnsaved) {
     ASSERT_TRUE(OpenSheet());
     h.Click("Save");

@@ -71,7 +71,7 @@ TEST_F(MeasurementReports, AMeasurementInInchesAndPoundsWithTheReportsOwnBodyMas
     EXPECT_EQ(Measures(11, 20), QStringList({"180.000", "20.000", "144.000", "36.000", "11.250", "7.000", "70.000",
                                              "33.500", "0.800", "25.800"}));
     EXPECT_EQ(Val("note"), "first one\nafter the holidays");
-    EXPECT_EQ(Attribute("note", "rows"), "2");
+    EXPECT_EQ(Attribute("note", "rows"), "1"); // one line break and 27 other characters
 
     // 160 lb at 70 in is 22.955..: the report cuts it to 22.9 (the sheet rounds to 23.0). No hips: "0".
     h.Change("day", "2");
@@ -80,6 +80,40 @@ TEST_F(MeasurementReports, AMeasurementInInchesAndPoundsWithTheReportsOwnBodyMas
     // Without extra values: zeros, and no body mass index.
     h.Change("day", "3");
     EXPECT_EQ(Measures(15, 20), QStringList({"0.000", "0.000", "0.000", "0.000", "0.769", "0.000"}));
+    EXPECT_TRUE(h.dialogs.Boxes().empty()) << BoxTexts().join('|').toStdString();
+}
+
+// The note box of the measurement, vital and sleep reports has one row per line break and one per 65 other
+// characters, at least one (the workout reports count theirs otherwise).
+TEST_F(MeasurementReports, TheNoteBoxHasARowPerLineBreakAndPerSixtyFiveOtherCharacters) {
+    const struct {
+        QString note;
+        QString rows;
+    } notes[] = {{" ", "1"}, // an empty note, as the sheets store it
+                 {"short", "1"},
+                 {QString(66, 'x'), "1"},
+                 {QString(194, 'x'), "2"},
+                 {QString(195, 'x'), "3"},
+                 {"a\nb\nc", "2"},
+                 {"first line\r\nsecond line", "1"}, // the handheld's line break is one
+                 {"\n\n", "2"}};
+    for (int n = 0; n < int(std::size(notes)); ++n) {
+        const QDate date = QDate(2007, 1, 8).addDays(n);
+        const int id = n * 2 + 3;
+        ASSERT_TRUE(StoreMeasurement(id, 1, date, 180, 20, 32, 40, notes[n].note));
+        ASSERT_TRUE(db.Exec("insert into IrrMeasDB values (?, 1, ?, 120, 80, 60, 95, 180, 1, 2, 3, ?, 0, 32)",
+                            {id, date, notes[n].note}));
+        ASSERT_TRUE(db.Exec("insert into SleepDB values (?, 1, ?, '23:00:00', '06:00:00', 7, 0, 0, 0, ?, 0, 32)",
+                            {id, date, notes[n].note}));
+    }
+    for (const char* report :
+         {"MEASUREMENT_REPORT.HTM", "VITAL_MEASUREMENT_REPORT.HTM", "SLEEP_MEASUREMENT_REPORT.HTM"}) {
+        ASSERT_TRUE(OpenReport(report));
+        for (int n = 0; n < int(std::size(notes)); ++n) {
+            h.Change("day", QString::number(n + 1));
+            EXPECT_EQ(Attribute("note", "rows"), notes[n].rows) << report << " note " << n + 1;
+        }
+    }
     EXPECT_TRUE(h.dialogs.Boxes().empty()) << BoxTexts().join('|').toStdString();
 }
 

@@ -91,21 +91,32 @@ public:
         ASSERT_TRUE(photo.save(QDir(db.Home()).filePath("images/50.jpg"), "JPG"));
     }
 
-    // Prints the shown report to the file as a person does: the page's Print button, then the dialog.
-    bool PrintToPdf(const QString& file) {
+    // Prints the shown report to the file as a person does: the page's Print button, then the dialog
+    // (`whileOpen` runs while the dialog is open).
+    bool PrintToPdf(const QString& file, std::function<void()> whileOpen = {}) {
         Dialogs::PrintChoice choice;
         choice.target = Dialogs::PrintChoice::Target::Pdf;
         choice.pdfFile = file;
-        return Print(choice);
+        return Print(choice, std::move(whileOpen));
     }
-    bool Print(const Dialogs::PrintChoice& choice) {
-        h.dialogs.ChoosePrintTo(choice);
+    bool Print(const Dialogs::PrintChoice& choice, std::function<void()> whileOpen = {}) {
+        h.dialogs.ChoosePrintTo(choice, std::move(whileOpen));
         QSignalSpy done(&h.View(), &CExSetupView::printDone);
         h.Eval("document.getElementById('print_button').click()");
         if (done.isEmpty() && !done.wait(30000))
             return false;
         h.WaitIdle();
         return done.first().first().toBool();
+    }
+    // What printing changes on the page: the menu bar's and the day select's visibility ("none" where the
+    // page has no such element) and the text of DayDiv. Read while the print dialog is open, too.
+    QStringList PrintState() {
+        return h.View()
+            .EvaluateInPage("(function(){function v(id){var e=document.getElementById(id);"
+                            "return e?(e.style.visibility||'visible'):'none';}"
+                            "var d=document.getElementById('DayDiv');"
+                            "return [v('MenuBarTD'),v('DaySelectBox'),d?d.innerText:'none'];})()")
+            .toStringList();
     }
     static QString PageText(const QString& pdf, int page) {
         const QString number = QString::number(page);
@@ -137,8 +148,13 @@ TEST_P(EveryReportPrints, OnTheConfiguredPaperWithoutHeaderFooterOrMenuInItsOwnC
     const QString title = h.Frame().windowTitle();
 
     const QString pdf = out.filePath("report.pdf");
-    ASSERT_TRUE(PrintToPdf(pdf));
+    QStringList whileOpen;
+    ASSERT_TRUE(PrintToPdf(pdf, [&] { whileOpen = PrintState(); }));
     EXPECT_TRUE(h.dialogs.Boxes().empty()) << BoxTexts().join('|').toStdString();
+    // While the print dialog is open the menu bar and the day select are hidden and DayDiv has the day;
+    // afterwards the page is as it was.
+    EXPECT_EQ(whileOpen, QStringList({"hidden", c.day ? "hidden" : "none", c.day ? c.day : "none"}));
+    EXPECT_EQ(PrintState(), QStringList({"visible", c.day ? "visible" : "none", c.day ? "" : "none"}));
 
     const QString info = Output("pdfinfo", {pdf});
     const bool a4 = PrintSetup::PageLayout(PrintSetup::Read()).pageSize().id() == QPageSize::A4;
@@ -160,11 +176,8 @@ TEST_P(EveryReportPrints, OnTheConfiguredPaperWithoutHeaderFooterOrMenuInItsOwnC
     const QImage first = Rendered(pdf, 1);
     ASSERT_FALSE(first.isNull());
     EXPECT_GT(ShareOf(first, qRgb(0xe9, 0xef, 0xf6)), 0.05);
-    // After printing the page shows its menu and day list again.
-    EXPECT_EQ(h.Eval("document.getElementById('MenuBarTD').style.visibility").toString(), "visible");
-    if (c.day) { // the album has no table heads and no day list
+    if (c.day) { // the album has no table heads
         EXPECT_GT(ShareOf(first, qRgb(0x33, 0x66, 0x99)), 0.005);
-        EXPECT_EQ(h.Eval("document.getElementById('DaySelectBox').style.visibility").toString(), "visible");
     }
 }
 
@@ -225,6 +238,25 @@ TEST_F(ReportPrinting, ALongReportBreaksBetweenRows) {
         EXPECT_NE(pages[0], 0) << interval;
         EXPECT_EQ(pages, QList<int>(3, pages[0])) << "interval " << interval << " is cut by a page break";
     }
+}
+
+// Cancelled: the menu bar and the day select stay hidden for as long as the dialog is open and come back
+// once it has closed; nothing is printed.
+TEST_F(ReportPrinting, ACancelledPrintShowsThePageAgainOnceTheDialogHasClosed) {
+    StoreEveryReportsDay();
+    ASSERT_TRUE(OpenReport("MEASUREMENT_REPORT.HTM"));
+    h.Change("day", "2");
+    QStringList whileOpen;
+    h.dialogs.ChoosePrintTo({}, [&] { whileOpen = PrintState(); });
+    QSignalSpy done(&h.View(), &CExSetupView::printDone);
+    h.Eval("document.getElementById('print_button').click()");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return h.dialogs.PrintDialogsShown() == 1; }, 15000));
+    ASSERT_TRUE(h.WaitIdle());
+    EXPECT_EQ(whileOpen, QStringList({"hidden", "hidden", "2"}));
+    EXPECT_EQ(PrintState(), QStringList({"visible", "visible", ""}));
+    EXPECT_TRUE(done.isEmpty());
+    EXPECT_FALSE(h.View().Printing());
+    EXPECT_TRUE(h.dialogs.Boxes().empty()) << BoxTexts().join('|').toStdString();
 }
 
 // A print that cannot be made says so: a folder that cannot be written, a printer that is not there.

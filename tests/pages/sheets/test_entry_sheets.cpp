@@ -303,6 +303,36 @@ TEST_F(EntrySheet, AnImpossibleDateIsRefusedAndNothingIsStored) {
     EXPECT_EQ(Int("select count(*) from IrrMeasDB"), 0);
 }
 
+// The handheld may store any date; the year list runs from 2001 to some years past today. A stored year
+// outside it is shown and saved back as it is, not left empty for the user to pick again.
+TEST_F(EntrySheet, AStoredYearOutsideTheYearListIsShownAndSavedUnchanged) {
+    struct Case {
+        const char* page;
+        const char* table;
+        const char* date;
+    } cases[] = {{"OPTMEASUREMENTS.HTM", "IrrMeasDB", "2000-03-01"},
+                 {"OPTMEASUREMENTS.HTM", "IrrMeasDB", "2090-07-15"},
+                 {"SLEEP.HTM", "SleepDB", "2000-03-01"},
+                 {"SLEEP.HTM", "SleepDB", "2090-07-15"}};
+    ASSERT_TRUE(db.IsReady() && h.Open("START.HTM")); // the default user
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.page) + " " + c.date);
+        ASSERT_TRUE(db.Exec(QString("delete from %1").arg(c.table)));
+        ASSERT_TRUE(QLatin1String(c.table) == QLatin1String("IrrMeasDB") ? AddVital(5, 1, c.date, 120)
+                                                                         : AddNight(5, 1, "23:00:00", "06:00:00"));
+        ASSERT_TRUE(db.Exec(QString("update %1 set date = ?").arg(c.table), {QString(c.date)}));
+        ASSERT_TRUE(OpenSheet(c.page));
+        const QDate date = QDate::fromString(c.date, Qt::ISODate);
+        EXPECT_EQ(
+            Vals({"month", "cday", "year"}),
+            QStringList({QString::number(date.month()), QString::number(date.day()), QString::number(date.year())}));
+        h.Change("note", "kept its date");
+        h.Click("Save");
+        EXPECT_TRUE(Boxes().isEmpty()) << Boxes().join('|').toStdString();
+        EXPECT_EQ(Text(QString("select date || ' ' || Note from %1").arg(c.table)), QString(c.date) + " kept its date");
+    }
+}
+
 TEST_F(EntrySheet, AfterTheHandheldRemovedTheShownRowsTheStartPageIsShown) {
     ASSERT_TRUE(AddVital(5, 1, "2024-02-29", 120));
     ASSERT_TRUE(AddVital(7, 1, "2024-03-01", 118));

@@ -125,7 +125,8 @@ TEST_F(MealSheet, ANewUserOpensOnTodayAsDayOneMadeAtOnceWithTheUsualTimes) {
     EXPECT_EQ(Column("DailyMealsDB", "Water || ',' || Meal1 || ',' || MealFlag6 || ',' || ID || ',' || Attribute",
                      Where(1, 1, 0)),
               "10,0,0,0,78");
-    EXPECT_EQ(Count("MealExtDB"), 0); // no foods, no list row
+    EXPECT_EQ(Column("DailyMealsDB", "Note", Where(1, 1, 0)), ""); // an empty note is stored empty
+    EXPECT_EQ(Count("MealExtDB"), 0);                              // no foods, no list row
     EXPECT_EQ(Portions(1, 1, 0), "0,0,0");
 }
 
@@ -285,7 +286,7 @@ TEST_F(MealSheet, ANoteTypedOnTheActualIsTheNoteOfPlanAndActual) {
     h.Change("note", note);
     SaveExpectingNoBox();
     EXPECT_EQ(Column("DailyMealsDB", "Note", Where(1, 1, 0)), note);
-    EXPECT_EQ(Column("DailyMealsDB", "Note", Where(1, 1, 1)), " ");
+    EXPECT_EQ(Column("DailyMealsDB", "Note", Where(1, 1, 1)), ""); // the Actual keeps an empty note
 
     h.Change("category", "0");
     EXPECT_EQ(Val("note"), note);
@@ -299,6 +300,24 @@ TEST_F(MealSheet, ANoteTypedOnTheActualIsTheNoteOfPlanAndActual) {
     EXPECT_EQ(LastBox(), "Note too large. [Max 4095 chars.]");
     EXPECT_EQ(Val("save_move"), "1");
     EXPECT_EQ(Column("DailyMealsDB", "Note", Where(1, 1, 0)), note);
+}
+
+// The handheld may store any date; the year list runs from 2001 to some years past today. A stored year
+// outside it is shown and saved back as it is, not left empty for the user to pick again.
+TEST_F(MealSheet, AStoredYearOutsideTheYearListIsShownAndSavedUnchanged) {
+    for (const QDate date : {QDate(2000, 3, 1), QDate(2090, 7, 15)}) {
+        SCOPED_TRACE(date.toString(Qt::ISODate).toStdString());
+        ASSERT_TRUE(OpenMeals()); // day 1 of the plan: made on first sight, then dated by the handheld
+        ASSERT_TRUE(db.Exec("update DailyMealsDB set date = ? where " + Where(1, 1, 0), {date}));
+        ASSERT_TRUE(OpenMeals());
+        EXPECT_EQ(QStringList({Val("day"), Val("month"), Val("cday"), Val("year")}),
+                  QStringList(
+                      {"1", QString::number(date.month()), QString::number(date.day()), QString::number(date.year())}));
+        h.Change("note", "kept its date");
+        SaveExpectingNoBox();
+        EXPECT_EQ(Column("DailyMealsDB", "date || ' ' || Note", Where(1, 1, 0)),
+                  date.toString(Qt::ISODate) + " kept its date");
+    }
 }
 
 TEST_F(MealSheet, AnotherUserStartsOnDayOnePlanAndBecomesTheCurrentUser) {
@@ -382,7 +401,8 @@ TEST_F(MealSheet, ASaveThatFailsInAnyTableChangesNone) {
     h.Click("Save");
     EXPECT_EQ(LastBox(), "Error While Save. Please try again.");
     EXPECT_EQ(Val("save_move"), "1");
-    EXPECT_EQ(Column("DailyMealsDB", "Water || Note || Meal1 || Attribute", Where(1, 1, 0)), "10 078");
+    EXPECT_EQ(Column("DailyMealsDB", "Water || '|' || Note || '|' || Meal1 || '|' || Attribute", Where(1, 1, 0)),
+              "10||0|78");
     EXPECT_EQ(Count("MealExtDB"), 0);
 
     // The edits are still there: once the table takes writes again they are stored.
