@@ -1,6 +1,7 @@
 #include "DataSource.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include <odbcinst.h>
@@ -41,11 +42,34 @@ bool WriteKey(const QByteArray& dsn, const char* key, const QByteArray& value) {
     return false;
 }
 
+QString Absolute(const QString& file) {
+    return QDir::cleanPath(QFileInfo(file).absoluteFilePath());
+}
+
 } // namespace
+
+QList<Attribute> EntryFor(const QString& databaseFile, Journal journal) {
+    QList<Attribute> entry{{KeyDriver, DriverName}, {KeyDatabase, Absolute(databaseFile)}};
+    if (journal == Journal::Wal)
+        entry.append(Attribute{KeyJournalMode, JournalMode});
+    entry.append(Attribute{KeyTimeout, TimeoutMs});
+    entry.append(Attribute{KeyNoCreate, "1"});
+    return entry;
+}
+
+QByteArray ConnectionString(const QString& databaseFile, Journal journal) {
+    QByteArray text;
+    for (const Attribute& attribute : EntryFor(databaseFile, journal)) {
+        const QByteArray value = attribute.key == KeyDatabase
+                                     ? "file://" + QFile::encodeName(attribute.value).toPercentEncoding("/")
+                                     : attribute.value.toUtf8();
+        text += attribute.key.toUtf8() + '=' + value + ';';
+    }
+    return text;
+}
 
 bool Register(const QString& dsnName, const QString& databaseFile) {
     const QByteArray dsn = dsnName.toUtf8();
-    const QByteArray path = QDir::cleanPath(QFileInfo(databaseFile).absoluteFilePath()).toUtf8();
     UserDsnMode mode;
     g_lastError.clear();
     // SQLWriteDSNToIni removes an existing entry itself, so no stale key of an older entry survives.
@@ -53,8 +77,10 @@ bool Register(const QString& dsnName, const QString& databaseFile) {
         CollectInstallerError("SQLWriteDSNToIni");
         return false;
     }
-    return WriteKey(dsn, KeyDatabase, path) && WriteKey(dsn, KeyJournalMode, JournalMode) &&
-           WriteKey(dsn, KeyTimeout, TimeoutMs) && WriteKey(dsn, KeyNoCreate, "1");
+    for (const Attribute& attribute : EntryFor(databaseFile))
+        if (attribute.key != KeyDriver && !WriteKey(dsn, attribute.key.toUtf8().constData(), attribute.value.toUtf8()))
+            return false;
+    return true;
 }
 
 bool Remove(const QString& dsnName) {

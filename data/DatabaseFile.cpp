@@ -1,5 +1,6 @@
 #include "DatabaseFile.h"
 
+#include "Connection.h"
 #include "DataSource.h"
 #include "Odbc.h"
 #include "ProcessState.h"
@@ -48,13 +49,7 @@ std::optional<QString> Problem(const QString& file) {
     if (!connection.Allocate(environment.Get()).Ok())
         return std::nullopt;
     // No journal mode is asked for: switching a file to WAL would write to it.
-    QByteArray text = QString("Driver=%1;Database=%2;NoCreat=1;Timeout=%3")
-                          .arg(DataSource::DriverName, path, DataSource::TimeoutMs)
-                          .toUtf8();
-    const Odbc::Status connected =
-        Odbc::Check(SQLDriverConnect(connection.Get(), nullptr, reinterpret_cast<SQLCHAR*>(text.data()), SQL_NTS,
-                                     nullptr, 0, nullptr, SQL_DRIVER_NOPROMPT),
-                    SQL_HANDLE_DBC, connection.Get(), "SQLDriverConnect");
+    const Odbc::Status connected = ConnectToFile(connection.Get(), path, DataSource::Journal::AsItIs);
     if (!connected.Ok())
         return Damaged(path, Reason(connected));
 

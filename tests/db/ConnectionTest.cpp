@@ -1,5 +1,7 @@
 #include "Connection.h"
+#include "CycleFixture.h"
 #include "DataSource.h"
+#include "DatabaseFile.h"
 #include "FakePage.h"
 #include "ProbeTable.h"
 #include "ProcessState.h"
@@ -65,12 +67,12 @@ TEST(DataSourceTest, ConnectionUsesWalAndALongHomePathWorks) {
     ASSERT_TRUE(QFile::copy(db.DatabaseFile(), DataSource::DatabaseFileUnder(deep)));
     ASSERT_GT(DataSource::DatabaseFileUnder(deep).size(), 200);
     ASSERT_EQ(db.QueryInt("select count(*) from tips").value_or(-1), 0); // the fixture connects to its own file
-    ASSERT_TRUE(DataSource::Register("LumoraDB", DataSource::DatabaseFileUnder(deep)));
 
     EnvHandle env;
     ConnectionHandle conn;
     StatementHandle stmt;
-    ASSERT_TRUE(Connect(env, conn, stmt)) << qPrintable(LastConnectStatus().Text());
+    ASSERT_TRUE(Connect(env, conn, stmt, DataSource::DatabaseFileUnder(deep)))
+        << qPrintable(LastConnectStatus().Text());
     CStatement statement(std::move(stmt));
     ASSERT_TRUE(statement.Execute("PRAGMA journal_mode"));
     ASSERT_TRUE(statement.Fetch());
@@ -86,8 +88,8 @@ TEST(DataSourceTest, MissingDatabaseFileGivesAnEmptyCursorNotAnEmptyNewFile) {
     ASSERT_TRUE(db.IsReady()) << qPrintable(db.Error());
     const QString missing = db.Home() + "/nowhere/res/LumoraDB.mdb";
     ASSERT_TRUE(QDir().mkpath(db.Home() + "/nowhere/res"));
-    ASSERT_TRUE(DataSource::Register("LumoraDB", missing));
-    ProcessState::SetSetupDone(true); // keep the first-cursor set-up from registering the real file
+    ProcessState::SetDatabaseFile(missing);
+    ProcessState::SetSetupDone(true); // keep the first-cursor set-up from taking the home's file
 
     ProbeTable cursor("UserDB", "");
     FakePage page;
@@ -100,8 +102,57 @@ TEST(DataSourceTest, MissingDatabaseFileGivesAnEmptyCursorNotAnEmptyNewFile) {
     EXPECT_EQ(cursor.NewId(), 2);
     CRecordValues values;
     values.Set("UserName", "lost");
+    RecordingDialogs dialogs;
+    Dialogs::Install(&dialogs);
     EXPECT_FALSE(cursor.InsertRecord(values));
+    Dialogs::Install(nullptr);
+    ASSERT_EQ(dialogs.boxes.size(), 1);
+    EXPECT_TRUE(dialogs.boxes[0].text.startsWith("The database " + missing + " is gone"))
+        << qPrintable(dialogs.boxes[0].text);
     EXPECT_FALSE(QFile::exists(missing)) << "the driver must not create a database where none is";
+}
+
+// A connection-string value ends at the first ';' for the driver, and odbc.ini lines have their own signs: none
+// of them may keep a home from working, nor send its writes anywhere but its own file.
+TEST(DataSourceTest, AHomeWhoseFolderNameHoldsAnySignWorksAndWritesItsOwnFile) {
+    TempDatabase db;
+    ASSERT_TRUE(db.IsReady()) << qPrintable(db.Error());
+    db.CloseConnection();
+    const QString names[] = {
+        "semi;colon = eq [section] #hash",           "{braces}; and }back{ ;",
+        "quote's \"double\" 100%41 ?q=1&x #frag",    "file:not a uri",
+        QString::fromUtf8("ünïcødé 日本 tab\there"),
+    };
+    int id = 10;
+    for (const QString& name : names) {
+        SCOPED_TRACE(name.toStdString());
+        const QString home = db.Home() + "/homes/" + name;
+        const QString file = DataSource::DatabaseFileUnder(home);
+        ASSERT_TRUE(QDir().mkpath(home + "/res"));
+        ASSERT_TRUE(QFile::copy(db.DatabaseFile(), file));
+        ASSERT_TRUE(QDir::setCurrent(home));
+        ProcessState::Reset(); // a program started in this home
+        EXPECT_EQ(DatabaseFile::Problem(file), std::nullopt);
+        {
+            ProbeTable first("UserDB", "");
+            ASSERT_TRUE(first.IsConnected()) << qPrintable(LastConnectStatus().Text());
+            EXPECT_EQ(ProcessState::DatabaseFile(), file);
+            EXPECT_TRUE(first.Execute("INSERT INTO UserDB (ID, UserName) VALUES (?, 'in its home')", {++id}))
+                << qPrintable(first.LastWriteStatus().Text());
+            EXPECT_EQ(DataSource::RegisteredDatabase(DataSource::MainName), file) << "the conduit's entry names it";
+
+            // Another home's start points the data source at its own file meanwhile; a connection made after
+            // that still opens this home's.
+            ASSERT_TRUE(DataSource::Register(DataSource::MainName, db.DatabaseFile()));
+            ProbeTable later("UserDB", "");
+            EXPECT_TRUE(later.Execute("INSERT INTO UserDB (ID, UserName) VALUES (?, 'later')", {++id}))
+                << qPrintable(later.LastWriteStatus().Text());
+        }
+        EXPECT_EQ(CycleFixture::CountIn(
+                      file, QString("select count(*) from UserDB where ID in (%1, %2)").arg(id - 1).arg(id)),
+                  2);
+        EXPECT_EQ(CycleFixture::CountIn(db.DatabaseFile(), "select count(*) from UserDB"), 0);
+    }
 }
 
 TEST(FirstCursorTest, RegistersTheHomeDatabaseAndInitialisesTheSharedValues) {
@@ -139,14 +190,13 @@ TEST(FirstCursorTest, EmptyUserTableLeavesNoCurrentUser) {
     EXPECT_EQ(ProcessState::CurrentUserId(), 0);
 }
 
-TEST(ReconnectTest, BackupModeMovesCursorsToTheTemporaryDataSource) {
+TEST(ReconnectTest, BackupModeMovesCursorsToTheBackupFile) {
     TempDatabase db;
     ASSERT_TRUE(db.IsReady()) << qPrintable(db.Error());
     ASSERT_TRUE(db.Exec("INSERT INTO UserDB (ID, UserName) VALUES (1, 'live')"));
     const QString backup = db.Home() + "/res/LumxBKlive_1_1_1_2024.mdb";
     ASSERT_TRUE(db.Exec("VACUUM INTO ?", {backup}));
     ASSERT_TRUE(db.Exec("UPDATE UserDB SET UserName = 'changed since'"));
-    ASSERT_TRUE(DataSource::Register(DataSource::TempName, backup));
 
     ProbeTable cursor("UserDB", "");
     FakePage page;
@@ -154,7 +204,8 @@ TEST(ReconnectTest, BackupModeMovesCursorsToTheTemporaryDataSource) {
     ASSERT_TRUE(cursor.lastRow);
     EXPECT_EQ(cursor.lastRow->Text(2), "changed since");
 
-    ProcessState::SetCurrentDataSource(DataSource::TempName);
+    ProcessState::SetBackupFile(backup);
+    EXPECT_TRUE(ProcessState::InBackupMode());
     ASSERT_TRUE(cursor.Reconnect()) << qPrintable(LastConnectStatus().Text());
     cursor.Open("UserDB", "");
     cursor.First({}, page);
@@ -165,8 +216,11 @@ TEST(ReconnectTest, BackupModeMovesCursorsToTheTemporaryDataSource) {
     later.First({}, page);
     ASSERT_TRUE(later.lastRow);
     EXPECT_EQ(later.lastRow->Text(2), "live") << "a cursor made in backup mode opens the backup";
+    EXPECT_EQ(DataSource::RegisteredDatabase(DataSource::MainName), db.DatabaseFile())
+        << "the conduit's data source stays on the live file";
 
-    ProcessState::SetCurrentDataSource(DataSource::MainName);
+    ProcessState::SetBackupFile({});
+    EXPECT_FALSE(ProcessState::InBackupMode());
     ASSERT_TRUE(cursor.Reconnect());
     cursor.Open("UserDB", "");
     cursor.First({}, page);

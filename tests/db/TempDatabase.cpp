@@ -73,6 +73,9 @@ bool TempDatabase::SetUp(Content content) {
         return false;
     }
     ProcessState::Reset();
+    // What the first cursor's set-up would take as the home's file; a connection made before any cursor (a
+    // dialog's own, the start page's) opens it too.
+    ProcessState::SetDatabaseFile(DatabaseFile());
     return true;
 }
 
@@ -84,7 +87,7 @@ bool TempDatabase::EnsureConnection() {
     if (m_connection.IsValid())
         return true;
     StatementHandle unused;
-    if (!Connect(m_environment, m_connection, unused)) {
+    if (!Connect(m_environment, m_connection, unused, DatabaseFile())) {
         m_lastError = LastConnectStatus().Text();
         m_connection.Reset();
         return false;
