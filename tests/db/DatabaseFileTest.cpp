@@ -10,7 +10,9 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QRandomGenerator>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -77,6 +79,34 @@ TEST_F(DatabaseFileTest, ADamagedFileIsNamedWithWhatToDoAndLeftAsItWas) {
     ASSERT_TRUE(Write(file, seed));
     EXPECT_EQ(DatabaseFile::Problem(file), std::nullopt);
     EXPECT_EQ(DatabaseFile::Problem(db.DatabaseFile()), std::nullopt);
+}
+
+// A sound file that the driver cannot reach is not called damaged: nobody is sent to a backup for it, and the
+// sentence says what stands in the way.
+TEST_F(DatabaseFileTest, AFileThatCannotBeOpenedIsNotCalledDamaged) {
+    auto problemOf = [](const QString& file, const QString& driverFolder) {
+        QProcess probe;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        if (!driverFolder.isEmpty())
+            environment.insert("ODBCSYSINI", driverFolder);
+        probe.setProcessEnvironment(environment);
+        probe.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        probe.start(KORVEL_FILE_PROBLEM, {file});
+        EXPECT_TRUE(probe.waitForFinished(30000));
+        EXPECT_EQ(probe.exitCode(), 0);
+        return QString::fromUtf8(probe.readAllStandardOutput()).trimmed();
+    };
+    const QByteArray bytes = Read(db.DatabaseFile());
+    EXPECT_EQ(problemOf(db.DatabaseFile(), {}), "") << "sound, with the machine's drivers";
+
+    QTemporaryDir noDrivers; // a driver list without the SQLite driver
+    ASSERT_TRUE(Write(noDrivers.path() + "/odbcinst.ini", "[Other]\nDriver=libother.so\n"));
+    const QString problem = problemOf(db.DatabaseFile(), noDrivers.path());
+    EXPECT_TRUE(problem.contains(db.DatabaseFile())) << qPrintable(problem);
+    EXPECT_TRUE(problem.contains("SQLite ODBC driver")) << qPrintable(problem);
+    EXPECT_FALSE(problem.contains("backup", Qt::CaseInsensitive)) << qPrintable(problem);
+    EXPECT_FALSE(problem.contains("damage", Qt::CaseInsensitive)) << qPrintable(problem);
+    EXPECT_EQ(Read(db.DatabaseFile()), bytes);
 }
 
 TEST_F(DatabaseFileTest, AFileRemovedWhileRunningStopsEveryWriteWithAMessage) {
