@@ -49,20 +49,29 @@ QList<Attribute> EntryFor(const QString& databaseFile, Journal journal = Journal
 // the path goes as "file://" and the path percent-encoded, so that any folder name reaches the driver whole.
 QByteArray ConnectionString(const QString& databaseFile, Journal journal = Journal::Wal);
 
-// Registers dsnName as a user data source for databaseFile (made absolute), replacing an entry of
-// the same name. The path has no length limit. Returns false when the installer library refused a step.
+// Registers dsnName as a user data source for databaseFile (made absolute). Nothing is written when the entry
+// is already exactly that; otherwise the user's data-source file is replaced in one step (the new content
+// written beside it, flushed, renamed over it), so a program ended at any moment leaves the old file or the
+// new one whole, with every other section, comment and blank line as it was. An older entry of the name keeps
+// none of its keys. Returns false, with LastError(), when the file could not be read or written, or when the
+// path cannot stand in it (a line break, blanks at its ends).
 bool Register(const QString& dsnName, const QString& databaseFile);
 
-// Removes the user data source; true when it is gone afterwards (also when it never existed).
+// Removes the user data source the same way; true when it is gone afterwards (also when it never existed).
 bool Remove(const QString& dsnName);
 
-// The database file registered for dsnName, empty when there is no such user data source.
+// The database file registered for dsnName, empty when there is no such user data source. Read through the
+// ODBC installer library, as the conduit's driver reads it.
 QString RegisteredDatabase(const QString& dsnName);
+
+// The user's data-source file, where the ODBC installer library finds it ($ODBCINI, else .odbc.ini in the
+// account's home folder).
+QString UserIniFile();
 
 // folder + "/res/LumoraDB.mdb".
 QString DatabaseFileUnder(const QString& folder);
 
-// The last installer error text, for callers that want to tell the user why a registration failed.
+// The last registration error text, for callers that want to tell the user why a registration failed.
 QString LastError();
 
 } // namespace DataSource

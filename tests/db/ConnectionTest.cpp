@@ -10,9 +10,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QSettings>
 
 #include <odbcinst.h>
+#include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
@@ -27,6 +29,38 @@ QMap<QString, QString> DsnEntry(const TempDatabase& db, const QString& dsn) {
         entry.insert(key, ini.value(key).toString());
     return entry;
 }
+
+QByteArray Read(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool Write(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
+}
+
+// The file's identity and last change: a file replaced by a rename gets another inode.
+struct FileStamp {
+    ino_t inode = 0;
+    qint64 changedNs = 0;
+    bool operator==(const FileStamp&) const = default;
+};
+
+FileStamp Stamp(const QString& path) {
+    struct stat info {};
+    if (stat(QFile::encodeName(path).constData(), &info) != 0)
+        return {};
+    return {info.st_ino, qint64(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec};
+}
+
+QByteArray EntryText(const QString& file) {
+    return "[LumoraDB]\nDriver=SQLite3\nDatabase=" + file.toUtf8() + "\nJournalMode=WAL\nTimeout=1500\nNoCreat=1\n";
+}
+
+// A user's own data-source file: other sources, a comment, blank lines.
+const QByteArray kOthers = "# my sources\n[ODBC]\nTrace = No\n\n[Pets]\nDriver = SQLite3\nDatabase = /srv/pets;v2.db\n"
+                           "; kept for the vet\nTimeout=500\n";
 
 } // namespace
 
@@ -56,6 +90,75 @@ TEST(DataSourceTest, RegistersAUserDsnForTheSqliteDriverAndReplacesIt) {
     EXPECT_TRUE(DataSource::Remove("LumoraDB"));
     EXPECT_TRUE(DataSource::RegisteredDatabase("LumoraDB").isEmpty());
     EXPECT_TRUE(DataSource::Remove("LumoraDB")) << "removing an absent entry is not a failure";
+}
+
+// Registration at every start rewrites the user's file only when the entry is missing or differs, and then
+// changes that entry alone.
+TEST(DataSourceTest, AnEntryIsWrittenOnlyWhenItDiffersAndNothingElseOfTheFileChanges) {
+    TempDatabase db;
+    ASSERT_TRUE(db.IsReady()) << qPrintable(db.Error());
+    EXPECT_EQ(DataSource::UserIniFile(), db.OdbcIni());
+    ASSERT_TRUE(Write(db.OdbcIni(), kOthers));
+
+    ASSERT_TRUE(DataSource::Register("LumoraDB", db.DatabaseFile()));
+    EXPECT_EQ(Read(db.OdbcIni()), kOthers + "\n" + EntryText(db.DatabaseFile()));
+    const FileStamp registered = Stamp(db.OdbcIni());
+    ASSERT_NE(registered.inode, 0u);
+
+    // A start in the same home, and the same file named another way: nothing is written.
+    ProcessState::Reset();
+    {
+        ProbeTable first("UserDB", "");
+        EXPECT_TRUE(first.IsConnected());
+    }
+    EXPECT_TRUE(DataSource::Register("LumoraDB", db.Home() + "/images/../res/LumoraDB.mdb"));
+    EXPECT_EQ(Stamp(db.OdbcIni()), registered);
+
+    // Another home: the entry is replaced where it stands, by a new file.
+    const QString other = db.Home() + "/other/res/LumoraDB.mdb";
+    ASSERT_TRUE(DataSource::Register("LumoraDB", other));
+    EXPECT_EQ(Read(db.OdbcIni()), kOthers + "\n" + EntryText(other));
+    EXPECT_NE(Stamp(db.OdbcIni()).inode, registered.inode);
+
+    // A path that a line of the file cannot hold is refused, and the file stays as it was.
+    EXPECT_FALSE(DataSource::Register("LumoraDB", db.Home() + "/two\nlines/res/LumoraDB.mdb"));
+    EXPECT_FALSE(DataSource::LastError().isEmpty());
+    EXPECT_EQ(Read(db.OdbcIni()), kOthers + "\n" + EntryText(other));
+
+    EXPECT_TRUE(DataSource::Remove("LumoraDB"));
+    EXPECT_EQ(Read(db.OdbcIni()), kOthers);
+}
+
+// The installer library keeps what it read for a while; the conduit's driver and RegisteredDatabase read
+// through it, so a replaced entry must be what the next read in the same process sees.
+TEST(DataSourceTest, TheInstallerLibraryReadsTheReplacedEntryInTheSameProcess) {
+    TempDatabase db;
+    ASSERT_TRUE(db.IsReady()) << qPrintable(db.Error());
+    const QString files[] = {db.Home() + "/a/res/LumoraDB.mdb", db.Home() + "/b/res/LumoraDB.mdb",
+                             db.Home() + "/a/res/LumoraDB.mdb"};
+    for (const QString& file : files) {
+        ASSERT_TRUE(DataSource::Register("LumoraDB", file)) << qPrintable(DataSource::LastError());
+        EXPECT_EQ(DataSource::RegisteredDatabase("LumoraDB"), file);
+    }
+    ASSERT_TRUE(DataSource::Remove("LumoraDB"));
+    EXPECT_TRUE(DataSource::RegisteredDatabase("LumoraDB").isEmpty());
+}
+
+// The same file the driver manager's own tool names, also without ODBCINI.
+TEST(DataSourceTest, TheUserFileIsWhereTheDriverManagerLooksForIt) {
+    TempDatabase db;
+    ASSERT_TRUE(db.IsReady()) << qPrintable(db.Error());
+    const QByteArray odbcIni = qgetenv("ODBCINI");
+    qunsetenv("ODBCINI");
+    const QString file = DataSource::UserIniFile();
+    QProcess tool;
+    tool.start("odbcinst", {"-j"});
+    const bool ran = tool.waitForFinished(10000) && tool.exitCode() == 0;
+    qputenv("ODBCINI", odbcIni);
+    if (!ran)
+        GTEST_SKIP() << "odbcinst is not installed";
+    EXPECT_TRUE(QString::fromLocal8Bit(tool.readAllStandardOutput()).contains(": " + file + "\n")) << qPrintable(file);
+    EXPECT_EQ(DataSource::UserIniFile(), db.OdbcIni());
 }
 
 TEST(DataSourceTest, ConnectionUsesWalAndALongHomePathWorks) {
