@@ -30,16 +30,6 @@ QMap<QString, QString> DsnEntry(const TempDatabase& db, const QString& dsn) {
     return entry;
 }
 
-QByteArray Read(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-bool Write(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
-}
-
 // The file's identity and last change: a file replaced by a rename gets another inode.
 struct FileStamp {
     ino_t inode = 0;
@@ -98,10 +88,10 @@ TEST(DataSourceTest, AnEntryIsWrittenOnlyWhenItDiffersAndNothingElseOfTheFileCha
     TempDatabase db;
     ASSERT_TRUE(db.IsReady()) << qPrintable(db.Error());
     EXPECT_EQ(DataSource::UserIniFile(), db.OdbcIni());
-    ASSERT_TRUE(Write(db.OdbcIni(), kOthers));
+    ASSERT_TRUE(TempDatabase::WriteFile(db.OdbcIni(), kOthers));
 
     ASSERT_TRUE(DataSource::Register("LumoraDB", db.DatabaseFile()));
-    EXPECT_EQ(Read(db.OdbcIni()), kOthers + "\n" + EntryText(db.DatabaseFile()));
+    EXPECT_EQ(TempDatabase::ReadFile(db.OdbcIni()), kOthers + "\n" + EntryText(db.DatabaseFile()));
     const FileStamp registered = Stamp(db.OdbcIni());
     ASSERT_NE(registered.inode, 0u);
 
@@ -117,16 +107,16 @@ TEST(DataSourceTest, AnEntryIsWrittenOnlyWhenItDiffersAndNothingElseOfTheFileCha
     // Another home: the entry is replaced where it stands, by a new file.
     const QString other = db.Home() + "/other/res/LumoraDB.mdb";
     ASSERT_TRUE(DataSource::Register("LumoraDB", other));
-    EXPECT_EQ(Read(db.OdbcIni()), kOthers + "\n" + EntryText(other));
+    EXPECT_EQ(TempDatabase::ReadFile(db.OdbcIni()), kOthers + "\n" + EntryText(other));
     EXPECT_NE(Stamp(db.OdbcIni()).inode, registered.inode);
 
     // A path that a line of the file cannot hold is refused, and the file stays as it was.
     EXPECT_FALSE(DataSource::Register("LumoraDB", db.Home() + "/two\nlines/res/LumoraDB.mdb"));
     EXPECT_FALSE(DataSource::LastError().isEmpty());
-    EXPECT_EQ(Read(db.OdbcIni()), kOthers + "\n" + EntryText(other));
+    EXPECT_EQ(TempDatabase::ReadFile(db.OdbcIni()), kOthers + "\n" + EntryText(other));
 
     EXPECT_TRUE(DataSource::Remove("LumoraDB"));
-    EXPECT_EQ(Read(db.OdbcIni()), kOthers);
+    EXPECT_EQ(TempDatabase::ReadFile(db.OdbcIni()), kOthers);
 }
 
 // The installer library keeps what it read for a while; the conduit's driver and RegisteredDatabase read

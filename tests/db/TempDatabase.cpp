@@ -11,15 +11,6 @@
 
 #include <odbcinst.h>
 
-namespace {
-
-bool WriteFile(const QString& path, const QByteArray& text) {
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(text) == text.size();
-}
-
-} // namespace
-
 TempDatabase::TempDatabase(Content content) {
     m_previousCwd = QDir::currentPath();
     m_hadOdbcIni = qEnvironmentVariableIsSet("ODBCINI");
@@ -127,6 +118,16 @@ std::optional<QString> TempDatabase::QueryText(const QString& sql, const QList<S
         return std::nullopt;
     }
     return statement.Text(1);
+}
+
+QByteArray TempDatabase::ReadFile(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool TempDatabase::WriteFile(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
 }
 
 QString TempDatabase::ContentDir() {

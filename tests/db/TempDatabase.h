@@ -46,6 +46,10 @@ public:
     // Closes the fixture's connection (for tests that need the file to themselves).
     void CloseConnection();
 
+    // A whole file's bytes (empty when it cannot be read), and a file written anew with bytes.
+    static QByteArray ReadFile(const QString& path);
+    static bool WriteFile(const QString& path, const QByteArray& bytes);
+
     // Where the build keeps the delivered content, the seed database and the template of a new home.
     static QString ContentDir();
     static QString SeedDatabase();
