@@ -48,6 +48,21 @@ QByteArray EntryText(const QString& file) {
     return "[LumoraDB]\nDriver=SQLite3\nDatabase=" + file.toUtf8() + "\nJournalMode=WAL\nTimeout=1500\nNoCreat=1\n";
 }
 
+// What the handheld's conduit sees: a connection through the data source's name, as any ODBC program makes it.
+std::optional<qint64> CountThroughDataSource(const QString& sql) {
+    EnvHandle environment;
+    ConnectionHandle connection;
+    if (!environment.Allocate(SQL_NULL_HANDLE).Ok())
+        return std::nullopt;
+    SQLSetEnvAttr(environment.Get(), SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
+    QByteArray name = DataSource::MainName;
+    if (!connection.Allocate(environment.Get()).Ok() ||
+        !SQL_SUCCEEDED(
+            SQLConnect(connection.Get(), reinterpret_cast<SQLCHAR*>(name.data()), SQL_NTS, nullptr, 0, nullptr, 0)))
+        return std::nullopt;
+    return CStatement::OpenOn(connection.Get()).ScalarInt(sql);
+}
+
 // A user's own data-source file: other sources, a comment, blank lines.
 const QByteArray kOthers = "# my sources\n[ODBC]\nTrace = No\n\n[Pets]\nDriver = SQLite3\nDatabase = /srv/pets;v2.db\n"
                            "; kept for the vet\nTimeout=500\n";
@@ -233,6 +248,8 @@ TEST(DataSourceTest, AHomeWhoseFolderNameHoldsAnySignWorksAndWritesItsOwnFile) {
             EXPECT_TRUE(first.Execute("INSERT INTO UserDB (ID, UserName) VALUES (?, 'in its home')", {++id}))
                 << qPrintable(first.LastWriteStatus().Text());
             EXPECT_EQ(DataSource::RegisteredDatabase(DataSource::MainName), file) << "the conduit's entry names it";
+            EXPECT_EQ(CountThroughDataSource(QString("select count(*) from UserDB where ID = %1").arg(id)), 1)
+                << "and the conduit reaches it through the entry";
 
             // Another home's start points the data source at its own file meanwhile; a connection made after
             // that still opens this home's.
