@@ -1,7 +1,6 @@
 #include "BackupMode.h"
 
 #include "CycleBackup.h"
-#include "DataSource.h"
 #include "DatabaseFile.h"
 #include "Messages.h"
 #include "PageTable.h"
@@ -92,13 +91,12 @@ bool CBackupMode::Enter(const QString& file, const QString& name) {
     if (!m_lock)
         return false;
     auto undo = [this] {
-        DataSource::Remove(DataSource::TempName);
         ClearState();
         m_lock.reset();
         return false;
     };
     // Said before anything moves: from here on a start after a crash knows where the live photos are.
-    if (!WriteState(name) || !DataSource::Register(DataSource::TempName, file))
+    if (!WriteState(name))
         return undo();
     Progress("marked");
     if (!MoveFolder(kImages, kLiveAside))
@@ -110,9 +108,7 @@ bool CBackupMode::Enter(const QString& file, const QString& name) {
     Progress("backup photos in");
 
     m_name = name;
-    m_liveFile = ProcessState::DatabaseFile();
-    ProcessState::SetCurrentDataSource(DataSource::TempName);
-    ProcessState::SetDatabaseFile(QDir::cleanPath(QFileInfo(file).absoluteFilePath()));
+    ProcessState::SetBackupFile(QDir::cleanPath(QFileInfo(file).absoluteFilePath()));
     if (!CPageTable::ReconnectAll()) {
         Leave();
         return false;
@@ -125,13 +121,11 @@ bool CBackupMode::Leave() {
     if (!PutPhotoFoldersBack(m_name))
         return false;
     Progress("photos back");
-    ProcessState::SetCurrentDataSource(DataSource::MainName);
-    ProcessState::SetDatabaseFile(m_liveFile);
+    ProcessState::SetBackupFile({});
     CPageTable::ReconnectAll();
     Progress("reconnected");
     // Only now: until the folders are back, a start after a crash must still find the way back.
     ClearState();
-    DataSource::Remove(DataSource::TempName);
     m_lock.reset();
     Progress("cleared");
     return true;
@@ -155,5 +149,4 @@ void CBackupMode::RecoverAtStart() {
         return;
     }
     ClearState();
-    DataSource::Remove(DataSource::TempName);
 }

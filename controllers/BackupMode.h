@@ -7,8 +7,8 @@
 
 class QLockFile;
 
-// Backup mode: every cursor of the program works on a backup file through "LumoraDB_temp", and the
-// backup's photos stand in the images folder while the live ones wait in tmpBkImages.
+// Backup mode: every cursor of the program works on a backup file, opened by its path as the live one is,
+// and the backup's photos stand in the images folder while the live ones wait in tmpBkImages.
 //
 // The registry (IsBkMode, UserInfo, and BkHome, the home the photo folders were swapped in) is written
 // before any folder moves and cleared only once they are back, so a run that ends in any state leaves the
@@ -42,8 +42,7 @@ private:
     void Progress(const char* step);
 
     std::unique_ptr<QLockFile> m_lock;
-    QString m_name;     // the backup in view
-    QString m_liveFile; // the database file of normal mode
+    QString m_name; // the backup in view
     QString m_failure;
     std::function<void(const QString&)> m_progress;
 };

@@ -2,7 +2,6 @@
 
 #include "CommonFunc.h"
 #include "Connection.h"
-#include "DataSource.h"
 #include "DefaultUser.h"
 #include "PageTable.h"
 #include "Schema.h"
@@ -37,13 +36,13 @@ bool IsNumber(const QString& text) {
     return true;
 }
 
-// A connection of its own to the copy, through the backup data source.
+// A connection of its own to the copy.
 struct CopyConnection {
     EnvHandle environment;
     ConnectionHandle connection;
     StatementHandle unused;
     bool connected = false;
-    CopyConnection() { connected = Connect(environment, connection, unused, DataSource::TempName); }
+    explicit CopyConnection(const QString& file) { connected = Connect(environment, connection, unused, file); }
     ~CopyConnection() { Disconnect(environment, connection, unused); }
 };
 
@@ -53,7 +52,6 @@ CCycleBackup::CCycleBackup(CPageTable& live, int user, const QString& name)
     : m_live(live), m_user(user), m_name(name), m_passing(FileOf(name) + ".part") {}
 
 CCycleBackup::~CCycleBackup() {
-    DataSource::Remove(DataSource::TempName);
     if (m_placed)
         return;
     RemovePassingFile();
@@ -85,9 +83,7 @@ bool CCycleBackup::Copy() {
 }
 
 bool CCycleBackup::Filter() {
-    if (!DataSource::Register(DataSource::TempName, m_passing))
-        return Fail("The copy could not be registered as a data source: " + DataSource::LastError());
-    CopyConnection copy;
+    CopyConnection copy(m_passing);
     if (!copy.connected)
         return Fail("The copy could not be opened.", LastConnectStatus());
     CTransaction transaction(copy.connection.Get());
@@ -105,7 +101,7 @@ bool CCycleBackup::Filter() {
 
 bool CCycleBackup::Verify(const QList<qint64>& expected) {
     {
-        CopyConnection copy;
+        CopyConnection copy(m_passing);
         if (!copy.connected)
             return Fail("The copy could not be opened again.", LastConnectStatus());
         CStatement check = CStatement::OpenOn(copy.connection.Get());
@@ -129,7 +125,6 @@ bool CCycleBackup::Verify(const QList<qint64>& expected) {
     // the file itself lacks.
     if (QFileInfo(m_passing + "-wal").size() > 0)
         return Fail("SQLite left the copy's log open.");
-    DataSource::Remove(DataSource::TempName);
     return true;
 }
 

@@ -11,8 +11,8 @@
 class CPageTable;
 
 // One cycle backup being made for a user: the live database copied by SQLite's own consistent copy into a
-// passing file beside the backups, filtered to that user on a connection of its own through
-// "LumoraDB_temp", opened again and checked, the photos copied into the backup's folder, and only then put
+// passing file beside the backups, filtered to that user on a connection of its own to that file, opened
+// again and checked, the photos copied into the backup's folder, and only then put
 // in place under the backup's name. Until then nothing that the page lists as a backup exists, and a
 // backup dropped halfway (a failed step, the object going out of scope) leaves no file behind.
 //

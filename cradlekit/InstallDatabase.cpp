@@ -37,12 +37,12 @@ QByteArray DriverList() {
 namespace InstallDatabase {
 
 void SetUp(const QString& folder, const QString& userName) {
-    DataSource::Register(DataSource::MainName, folder + '/' + DataSource::DatabaseFileName);
+    const QString file = folder + '/' + DataSource::DatabaseFileName;
+    DataSource::Register(DataSource::MainName, file);
     EnvHandle environment;
     ConnectionHandle connection;
     StatementHandle statement;
-    // Connects to the current data source, which in this library is always "LumoraDB".
-    if (Connect(environment, connection, statement))
+    if (Connect(environment, connection, statement, file))
         DefaultUser::Insert(connection.Get(), userName, nullptr, DefaultUser::MottoOf::Installer);
 }
 

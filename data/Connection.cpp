@@ -14,11 +14,11 @@ void ApplyStatementAttributes(SQLHSTMT statement) {
 }
 
 bool Connect(EnvHandle& environment, ConnectionHandle& connection, StatementHandle& statement) {
-    return Connect(environment, connection, statement, ProcessState::CurrentDataSource());
+    return Connect(environment, connection, statement, ProcessState::DatabaseFile());
 }
 
 bool Connect(EnvHandle& environment, ConnectionHandle& connection, StatementHandle& statement,
-             const QString& dataSource) {
+             const QString& databaseFile) {
     statement.Reset();
     connection.Reset();
     g_lastConnect = environment.Allocate(SQL_NULL_HANDLE);
@@ -35,20 +35,25 @@ bool Connect(EnvHandle& environment, ConnectionHandle& connection, StatementHand
     Odbc::Check(SQLSetConnectAttr(connection.Get(), SQL_ATTR_LOGIN_TIMEOUT,
                                   reinterpret_cast<SQLPOINTER>(ConnectionParameters::LoginTimeoutSeconds), 0),
                 SQL_HANDLE_DBC, connection.Get(), "SQLSetConnectAttr(login timeout)");
-
-    QByteArray dsn = dataSource.toUtf8();
-    QByteArray user = ConnectionParameters::User;
-    QByteArray password = ConnectionParameters::Password;
-    g_lastConnect = Odbc::Check(SQLConnect(connection.Get(), reinterpret_cast<SQLCHAR*>(dsn.data()), SQL_NTS,
-                                           reinterpret_cast<SQLCHAR*>(user.data()), SQLSMALLINT(user.size()),
-                                           reinterpret_cast<SQLCHAR*>(password.data()), SQLSMALLINT(password.size())),
-                                SQL_HANDLE_DBC, connection.Get(), "SQLConnect");
+    g_lastConnect = ConnectToFile(connection.Get(), databaseFile);
     if (!g_lastConnect.Ok()) {
         // Keep the handles allocated but unconnected; freeing them here would only move the failure.
         return false;
     }
     statement = OpenExtraStatement(connection.Get());
     return statement.IsValid();
+}
+
+Odbc::Status ConnectToFile(SQLHDBC connection, const QString& databaseFile, DataSource::Journal journal) {
+    if (databaseFile.isEmpty())
+        return Odbc::Status{SQL_ERROR, "no database file to connect to", {}};
+    // The user and the password go as the data source's connections pass them: an empty user, and the
+    // password the driver ignores.
+    QByteArray text = DataSource::ConnectionString(databaseFile, journal) + "UID=" + ConnectionParameters::User +
+                      ";PWD=" + ConnectionParameters::Password + ';';
+    return Odbc::Check(SQLDriverConnect(connection, nullptr, reinterpret_cast<SQLCHAR*>(text.data()), SQL_NTS, nullptr,
+                                        0, nullptr, SQL_DRIVER_NOPROMPT),
+                       SQL_HANDLE_DBC, connection, "SQLDriverConnect");
 }
 
 StatementHandle OpenExtraStatement(SQLHDBC connection) {

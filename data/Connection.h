@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DataSource.h"
 #include "Odbc.h"
 
 #include <QString>
@@ -16,12 +17,18 @@ inline constexpr const char* User = "";
 inline constexpr const char* Password = "mintcraw9";
 } // namespace ConnectionParameters
 
-// Environment (ODBC 3), connection (login time-out), connect to the current data source, and the main
-// statement with the statement attributes. True when connected.
+// Environment (ODBC 3), connection (login time-out), connect to the database file of the process
+// (ProcessState::DatabaseFile: the home's, or the backup on view), and the main statement with the statement
+// attributes. True when connected.
 bool Connect(EnvHandle& environment, ConnectionHandle& connection, StatementHandle& statement);
-// The same to a named data source (a backup being made is reached through one of its own).
+// The same to another database file (a backup being made is reached this way).
 bool Connect(EnvHandle& environment, ConnectionHandle& connection, StatementHandle& statement,
-             const QString& dataSource);
+             const QString& databaseFile);
+
+// Connects an allocated connection handle to a database file by its path, never through a data source: every
+// home on the machine keeps to its own file whatever the data source names, and any folder name works.
+Odbc::Status ConnectToFile(SQLHDBC connection, const QString& databaseFile,
+                           DataSource::Journal journal = DataSource::Journal::Wal);
 
 // One more statement on an existing connection, with the statement attributes; invalid when the
 // connection is not usable.
@@ -29,7 +36,7 @@ StatementHandle OpenExtraStatement(SQLHDBC connection);
 // Closes its cursor and frees it.
 void CloseExtraStatement(StatementHandle& statement);
 
-// Drops statement, connection and environment and connects anew to the current data source; the old
+// Drops statement, connection and environment and connects anew to the process's database file; the old
 // environment is not reused. Used when backup mode moves every cursor to another file.
 bool Reconnect(EnvHandle& environment, ConnectionHandle& connection, StatementHandle& statement);
 

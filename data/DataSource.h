@@ -1,17 +1,19 @@
 #pragma once
 
+#include <QByteArray>
+#include <QList>
 #include <QString>
 
-// The ODBC data sources the program and the installer use. The driver name and every key written
-// for a data source live here and nowhere else, so the program's registration at start and the
-// installer's registration cannot drift apart.
+// The ODBC data source the handheld's conduit and the installer use, and the connection string the program
+// itself opens its database with. The driver name and every key of a data source live here and nowhere else,
+// so the program's registration at start, the installer's registration and the program's own connections
+// cannot drift apart.
 namespace DataSource {
 
 // The SQLite ODBC driver as the driver manager knows it (odbcinst.ini section name).
 inline constexpr const char* DriverName = "SQLite3";
-// The data source of the live database, and the one backup mode switches to.
+// The data source of the live database, registered for the handheld's conduit.
 inline constexpr const char* MainName = "LumoraDB";
-inline constexpr const char* TempName = "LumoraDB_temp";
 // The file name peers and backups look for; it stays although the file is a SQLite 3 database.
 inline constexpr const char* DatabaseFileName = "LumoraDB.mdb";
 
@@ -28,22 +30,48 @@ inline constexpr const char* JournalMode = "WAL";
 // may be kept waiting is registered.
 inline constexpr const char* TimeoutMs = "1500";
 
-// Registers dsnName as a user data source for databaseFile (made absolute), replacing an entry of
-// the same name. The path has no length limit. The driver is told not to create a missing file, so
-// a wrong path shows as a failed connection instead of an empty database. Returns false when the
-// installer library refused a step.
+struct Attribute {
+    QString key;
+    QString value;
+};
+
+// Whether a connection switches the file to the journal mode above. Switching writes to the file, so a
+// look at a file that may be damaged leaves the journal as it is.
+enum class Journal { Wal, AsItIs };
+
+// The keys of the entry for databaseFile (made absolute), in the order they are written: the driver, the
+// file, the journal mode, the busy time-out, and that the driver must not create a missing file (a wrong
+// path then shows as a failed connection instead of an empty database).
+QList<Attribute> EntryFor(const QString& databaseFile, Journal journal = Journal::Wal);
+
+// The connection string that reaches databaseFile with the entry's keys, without any data source. The driver
+// cuts a value at its first ';' and knows no quoting, braces included, but it opens SQLite URI file names:
+// the path goes as "file://" and the path percent-encoded, so that any folder name reaches the driver whole.
+QByteArray ConnectionString(const QString& databaseFile, Journal journal = Journal::Wal);
+
+// Registers dsnName as a user data source for databaseFile (made absolute). Nothing is written when the entry
+// is already exactly that; otherwise the user's data-source file is replaced in one step (the new content
+// written beside it, flushed, renamed over it), so a program ended at any moment leaves the old file or the
+// new one whole, with every other section, comment and blank line as it was. An older entry of the name keeps
+// none of its keys. Returns false, with LastError(), when the file could not be read or written, or when the
+// path cannot stand in it (a line break, blanks at its ends).
 bool Register(const QString& dsnName, const QString& databaseFile);
 
-// Removes the user data source; true when it is gone afterwards (also when it never existed).
+// Removes the user data source the same way; true when it is gone afterwards (also when it never existed).
 bool Remove(const QString& dsnName);
 
-// The database file registered for dsnName, empty when there is no such user data source.
+// The database file registered for dsnName, empty when there is no such user data source. Read through the
+// ODBC installer library, as the conduit's driver reads it.
 QString RegisteredDatabase(const QString& dsnName);
+
+// The user's data-source file, where the ODBC installer library finds it ($ODBCINI, else .odbc.ini in the
+// account's home folder).
+QString UserIniFile();
 
 // folder + "/res/LumoraDB.mdb".
 QString DatabaseFileUnder(const QString& folder);
 
-// The last installer error text, for callers that want to tell the user why a registration failed.
+// The last registration error text, for callers that want to tell the user why a registration failed.
 QString LastError();
 
 } // namespace DataSource

@@ -1,5 +1,6 @@
 #include "DatabaseFile.h"
 
+#include "Connection.h"
 #include "DataSource.h"
 #include "Odbc.h"
 #include "ProcessState.h"
@@ -28,6 +29,36 @@ QString Reason(const Odbc::Status& status) {
     return status.what;
 }
 
+// The file could not even be opened, so nothing is known about its content: the sentence names what stands
+// in the way and never sends the user to replace a file that may well be sound.
+QString NotOpened(const QString& file, const Odbc::Status& status) {
+    QString what = Reason(status);
+    QString todo;
+    bool driverMissing = false;
+    // The driver manager speaks for a driver it could not find or load; the driver itself, for a file it could
+    // not open.
+    for (const Odbc::Diagnostic& d : status.diagnostics)
+        driverMissing = driverMissing || d.state.startsWith("IM") || d.text.contains("[Driver Manager]");
+    const QFileInfo info(file);
+    const QFileInfo folder(info.absolutePath());
+    if (driverMissing) {
+        todo = QString("Install the SQLite ODBC driver; the ODBC driver manager must know it as \"%1\" "
+                       "(odbcinst -q -d lists the drivers it knows).")
+                   .arg(DataSource::DriverName);
+    } else if (!info.isReadable() || !info.isWritable() || !folder.isWritable()) {
+        what += QString(" (Korvel may not %1)")
+                    .arg(!info.isReadable()   ? "read the file"
+                         : !info.isWritable() ? "write the file"
+                                              : "write in its folder, where SQLite keeps its log");
+        todo = "Give your account the right to read and write the file and its folder.";
+    } else {
+        todo = "Check that the file and its folder can be read and written.";
+    }
+    return QString("Korvel could not open the database %1: %2.\nThe file itself was not checked, and Korvel has "
+                   "not changed it. %3")
+        .arg(file, what, todo);
+}
+
 QString Absolute(const QString& file) {
     return QDir::cleanPath(QFileInfo(file).absoluteFilePath());
 }
@@ -48,15 +79,9 @@ std::optional<QString> Problem(const QString& file) {
     if (!connection.Allocate(environment.Get()).Ok())
         return std::nullopt;
     // No journal mode is asked for: switching a file to WAL would write to it.
-    QByteArray text = QString("Driver=%1;Database=%2;NoCreat=1;Timeout=%3")
-                          .arg(DataSource::DriverName, path, DataSource::TimeoutMs)
-                          .toUtf8();
-    const Odbc::Status connected =
-        Odbc::Check(SQLDriverConnect(connection.Get(), nullptr, reinterpret_cast<SQLCHAR*>(text.data()), SQL_NTS,
-                                     nullptr, 0, nullptr, SQL_DRIVER_NOPROMPT),
-                    SQL_HANDLE_DBC, connection.Get(), "SQLDriverConnect");
+    const Odbc::Status connected = ConnectToFile(connection.Get(), path, DataSource::Journal::AsItIs);
     if (!connected.Ok())
-        return Damaged(path, Reason(connected));
+        return NotOpened(path, connected);
 
     CStatement check = CStatement::OpenOn(connection.Get());
     if (!check.Execute("PRAGMA quick_check"))

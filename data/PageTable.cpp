@@ -33,11 +33,12 @@ CPageTable::CPageTable(const QString& table, const QString& defaultFilter) {
     LiveCursors().push_back(this);
     const bool firstCursor = !ProcessState::SetupDone();
     if (firstCursor) {
-        // The data source follows the home: a program started from another folder uses that
-        // folder's database. A failed registration shows up as a failed connection.
-        const QString file = DataSource::DatabaseFileUnder(QDir::currentPath());
+        // Every connection of the program opens the home's file by its path. The data source is the
+        // handheld's conduit's way to the same file, so it follows the home that started last; the program
+        // itself never depends on it, and a failed registration changes nothing here.
+        const QString file = QDir::cleanPath(DataSource::DatabaseFileUnder(QDir::currentPath()));
         DataSource::Register(DataSource::MainName, file);
-        ProcessState::SetDatabaseFile(QDir::cleanPath(file));
+        ProcessState::SetDatabaseFile(file);
         ProcessState::RunStartupRecovery();
     }
     m_connected = Connect(m_environment, m_connection, m_statement.Handle());

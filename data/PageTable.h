@@ -210,10 +210,10 @@ public:
     bool IsConnected() const { return m_connected; }
     // An extra statement on this cursor's connection, for one operation only.
     CStatement OpenExtraStatement() const { return CStatement::OpenOn(m_connection.Get()); }
-    // Connects anew to the current data source (backup mode); the caller opens the cursor again.
+    // Connects anew to the process's database file (backup mode); the caller opens the cursor again.
     bool Reconnect();
-    // Every cursor that exists, controllers and side-table cursors alike, connects anew to the current
-    // data source and opens its cursor again with what it last opened. Backup mode switches files this
+    // Every cursor that exists, controllers and side-table cursors alike, connects anew to the process's
+    // database file and opens its cursor again with what it last opened. Backup mode switches files this
     // way: a cursor left on the other file would go on reading and writing the wrong database. True when
     // every one of them is connected.
     static bool ReconnectAll();

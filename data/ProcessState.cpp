@@ -1,29 +1,15 @@
 #include "ProcessState.h"
 
-#include "DataSource.h"
-
 namespace ProcessState {
 
 namespace {
-constexpr int MaxDataSourceLength = 23;
-
-QString g_dataSource = DataSource::MainName;
 bool g_setupDone = false;
 quint8 g_currentUserId = 0;
 PendingActual g_pending;
 std::function<void()> g_recovery;
 QString g_databaseFile;
+QString g_backupFile;
 } // namespace
-
-QString CurrentDataSource() {
-    return g_dataSource;
-}
-void SetCurrentDataSource(const QString& name) {
-    g_dataSource = name.left(MaxDataSourceLength);
-}
-bool InBackupMode() {
-    return g_dataSource == QLatin1String(DataSource::TempName);
-}
 
 bool SetupDone() {
     return g_setupDone;
@@ -55,16 +41,24 @@ void RunStartupRecovery() {
 }
 
 QString DatabaseFile() {
-    return g_databaseFile;
+    return g_backupFile.isEmpty() ? g_databaseFile : g_backupFile;
 }
 
 void SetDatabaseFile(const QString& file) {
     g_databaseFile = file;
 }
 
+void SetBackupFile(const QString& file) {
+    g_backupFile = file;
+}
+
+bool InBackupMode() {
+    return !g_backupFile.isEmpty();
+}
+
 void Reset() {
     g_databaseFile.clear();
-    g_dataSource = DataSource::MainName;
+    g_backupFile.clear();
     g_setupDone = false;
     g_currentUserId = 0;
     g_pending = PendingActual{};

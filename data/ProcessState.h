@@ -8,19 +8,17 @@
 // The values every cursor of the process shares. All of them live on the user-interface thread.
 namespace ProcessState {
 
-// The data source every new connection uses: "LumoraDB", or "LumoraDB_temp" while a backup is shown.
-QString CurrentDataSource();
-// Names longer than 23 characters are cut, as the rest of the program never expects more.
-void SetCurrentDataSource(const QString& name);
-// Backup mode: every cursor works on a backup file, through "LumoraDB_temp".
-bool InBackupMode();
-
-// The database file this process registered its data source for and connected to. The data source is
-// the user's and another program (another home's Korvel, a test) may register it anew meanwhile, so what
-// this process writes to is remembered here rather than read back from the registration. Empty until the
-// first cursor's set-up.
+// The database file every new connection opens: the home's, or while a backup is shown, that backup's.
+// Connections go to the file by its path, so what this process writes to is kept here and never read back
+// from the data source, which is the user's and which another home's Korvel may register anew meanwhile.
+// Empty until the first cursor's set-up.
 QString DatabaseFile();
+// The home's database file (the first cursor's set-up).
 void SetDatabaseFile(const QString& file);
+
+// Backup mode: every new connection opens `file` instead of the home's; an empty name goes back to the home's.
+void SetBackupFile(const QString& file);
+bool InBackupMode();
 
 // Set by the first cursor once the one-time set-up has run.
 bool SetupDone();

@@ -32,7 +32,7 @@ struct MealDayRow {
     std::array<MealInterval, 6> supplements;
 };
 
-// The reminders' own connection to the current data source and everything they read through it. Reads
+// The reminders' own connection to the process's database file and everything they read through it. Reads
 // that fail give nothing to remind of; nothing here is ever reported to the user.
 class CReminderData {
 public:

@@ -201,7 +201,7 @@ TEST_F(CycleKills, ARunEndedInBackupModeIsUndoneByTheNextStart) {
         EXPECT_EQ(FolderFiles(Home(kBackup)), kept);
         EXPECT_FALSE(QFileInfo::exists(Home("tmpBkImages")));
         EXPECT_EQ(Registry::GetInt(kInfoKey, "IsBkMode"), 0);
-        EXPECT_TRUE(DataSource::RegisteredDatabase(DataSource::TempName).isEmpty());
+        EXPECT_EQ(DataSource::RegisteredDatabase(DataSource::MainName), db->DatabaseFile());
     }
     EXPECT_TRUE(dialogs.boxes.isEmpty());
     Dialogs::Install(nullptr);

@@ -10,21 +10,13 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QRandomGenerator>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 namespace {
-
-QByteArray Read(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-bool Write(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
-}
 
 QByteArray RandomBytes(qsizetype size, quint32 seed) {
     QRandomGenerator random(seed);
@@ -39,7 +31,7 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(db.IsReady()) << qPrintable(db.Error());
         db.CloseConnection();
-        seed = Read(TempDatabase::SeedDatabase());
+        seed = TempDatabase::ReadFile(TempDatabase::SeedDatabase());
         ASSERT_GT(seed.size(), 8 * 4096);
     }
     TempDatabase db;
@@ -64,19 +56,47 @@ TEST_F(DatabaseFileTest, ADamagedFileIsNamedWithWhatToDoAndLeftAsItWas) {
     const QString file = db.Home() + "/res/damaged.mdb";
     for (const auto& c : cases) {
         SCOPED_TRACE(c.kind);
-        ASSERT_TRUE(Write(file, c.bytes));
+        ASSERT_TRUE(TempDatabase::WriteFile(file, c.bytes));
         const std::optional<QString> problem = DatabaseFile::Problem(file);
         ASSERT_TRUE(problem);
         EXPECT_TRUE(problem->contains(QDir::cleanPath(file))) << qPrintable(*problem);
         EXPECT_TRUE(problem->contains("backup")) << qPrintable(*problem);
-        EXPECT_EQ(Read(file), c.bytes) << "the check wrote to the file";
+        EXPECT_EQ(TempDatabase::ReadFile(file), c.bytes) << "the check wrote to the file";
     }
     EXPECT_TRUE(DatabaseFile::Problem(db.Home() + "/res/none.mdb"));
     EXPECT_FALSE(QFile::exists(db.Home() + "/res/none.mdb"));
 
-    ASSERT_TRUE(Write(file, seed));
+    ASSERT_TRUE(TempDatabase::WriteFile(file, seed));
     EXPECT_EQ(DatabaseFile::Problem(file), std::nullopt);
     EXPECT_EQ(DatabaseFile::Problem(db.DatabaseFile()), std::nullopt);
+}
+
+// A sound file that the driver cannot reach is not called damaged: nobody is sent to a backup for it, and the
+// sentence says what stands in the way.
+TEST_F(DatabaseFileTest, AFileThatCannotBeOpenedIsNotCalledDamaged) {
+    auto problemOf = [](const QString& file, const QString& driverFolder) {
+        QProcess probe;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        if (!driverFolder.isEmpty())
+            environment.insert("ODBCSYSINI", driverFolder);
+        probe.setProcessEnvironment(environment);
+        probe.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        probe.start(KORVEL_FILE_PROBLEM, {file});
+        EXPECT_TRUE(probe.waitForFinished(30000));
+        EXPECT_EQ(probe.exitCode(), 0);
+        return QString::fromUtf8(probe.readAllStandardOutput()).trimmed();
+    };
+    const QByteArray bytes = TempDatabase::ReadFile(db.DatabaseFile());
+    EXPECT_EQ(problemOf(db.DatabaseFile(), {}), "") << "sound, with the machine's drivers";
+
+    QTemporaryDir noDrivers; // a driver list without the SQLite driver
+    ASSERT_TRUE(TempDatabase::WriteFile(noDrivers.path() + "/odbcinst.ini", "[Other]\nDriver=libother.so\n"));
+    const QString problem = problemOf(db.DatabaseFile(), noDrivers.path());
+    EXPECT_TRUE(problem.contains(db.DatabaseFile())) << qPrintable(problem);
+    EXPECT_TRUE(problem.contains("SQLite ODBC driver")) << qPrintable(problem);
+    EXPECT_FALSE(problem.contains("backup", Qt::CaseInsensitive)) << qPrintable(problem);
+    EXPECT_FALSE(problem.contains("damage", Qt::CaseInsensitive)) << qPrintable(problem);
+    EXPECT_EQ(TempDatabase::ReadFile(db.DatabaseFile()), bytes);
 }
 
 TEST_F(DatabaseFileTest, AFileRemovedWhileRunningStopsEveryWriteWithAMessage) {

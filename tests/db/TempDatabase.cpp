@@ -11,15 +11,6 @@
 
 #include <odbcinst.h>
 
-namespace {
-
-bool WriteFile(const QString& path, const QByteArray& text) {
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(text) == text.size();
-}
-
-} // namespace
-
 TempDatabase::TempDatabase(Content content) {
     m_previousCwd = QDir::currentPath();
     m_hadOdbcIni = qEnvironmentVariableIsSet("ODBCINI");
@@ -73,6 +64,9 @@ bool TempDatabase::SetUp(Content content) {
         return false;
     }
     ProcessState::Reset();
+    // What the first cursor's set-up would take as the home's file; a connection made before any cursor (a
+    // dialog's own, the start page's) opens it too.
+    ProcessState::SetDatabaseFile(DatabaseFile());
     return true;
 }
 
@@ -84,7 +78,7 @@ bool TempDatabase::EnsureConnection() {
     if (m_connection.IsValid())
         return true;
     StatementHandle unused;
-    if (!Connect(m_environment, m_connection, unused)) {
+    if (!Connect(m_environment, m_connection, unused, DatabaseFile())) {
         m_lastError = LastConnectStatus().Text();
         m_connection.Reset();
         return false;
@@ -124,6 +118,16 @@ std::optional<QString> TempDatabase::QueryText(const QString& sql, const QList<S
         return std::nullopt;
     }
     return statement.Text(1);
+}
+
+QByteArray TempDatabase::ReadFile(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool TempDatabase::WriteFile(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
 }
 
 QString TempDatabase::ContentDir() {

@@ -18,7 +18,7 @@
 //    (the driver manager fixes its folder once per process), and nothing here writes it;
 //  - registers the data source "LumoraDB" for the database;
 //  - changes into the home and resets the process-wide data-layer state, so the next cursor runs the
-//    one-time set-up as at a program start.
+//    one-time set-up as at a program start (the home's file is the process's database file already).
 // On destruction it restores the working directory and the environment and removes the folder.
 // Cursors and connections must be gone before the fixture is destroyed.
 class TempDatabase {
@@ -45,6 +45,10 @@ public:
     QString LastError() const { return m_lastError; }
     // Closes the fixture's connection (for tests that need the file to themselves).
     void CloseConnection();
+
+    // A whole file's bytes (empty when it cannot be read), and a file written anew with bytes.
+    static QByteArray ReadFile(const QString& path);
+    static bool WriteFile(const QString& path, const QByteArray& bytes);
 
     // Where the build keeps the delivered content, the seed database and the template of a new home.
     static QString ContentDir();

@@ -4,11 +4,14 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
 #include <gtest/gtest.h>
 
+#include "CycleFixture.h"
+#include "DataSource.h"
 #include "Ipc.h"
 #include "ProgramProcesses.h"
 
@@ -246,6 +249,63 @@ TEST_F(Instances, AnotherUsersRequestGetsNoAnswerAndNoAction) {
     QThread::sleep(1);
     EXPECT_EQ(first.state(), QProcess::Running);
     EXPECT_EQ(Ask({"--state"}), "hidden");
+}
+
+// Two homes on one machine, each with signs in its folder name that a connection string or odbc.ini line
+// gives meaning to. Each start points the conduit's data source at its own home, and each program writes its
+// own home's file, also while the data source names the other home: the start page making the default user
+// in a home without users is the save.
+TEST(TwoHomes, EachProgramSavesIntoItsOwnHomeWhicheverHomeTheDataSourceNames) {
+    QTemporaryDir dir;
+    const QString homes[] = {dir.path() + "/semi;colon = eq [section] #hash", dir.path() + "/{braces}; 'quote' %41"};
+    ProgramProcesses a{KORVEL_BINARY, homes[0], dir.path()};
+    ProgramProcesses b{KORVEL_BINARY, homes[1], dir.path()};
+    b.env.insert("KORVEL_IPC_NAME", a.env.value("KORVEL_IPC_NAME") + "-b"); // both may run at once
+    const QString fileA = DataSource::DatabaseFileUnder(homes[0]);
+    const QString fileB = DataSource::DatabaseFileUnder(homes[1]);
+    auto users = [](const QString& file) { return CycleFixture::CountIn(file, "select count(*) from UserDB"); };
+    auto waitForUsers = [&](const QString& file) {
+        QElapsedTimer timer;
+        timer.start();
+        while (users(file) != 1 && timer.elapsed() < 60000)
+            QThread::msleep(100);
+        return users(file);
+    };
+    auto registered = [&] {
+        QFile ini(dir.path() + "/odbc.ini");
+        const QByteArray text = ini.open(QIODevice::ReadOnly) ? ini.readAll() : QByteArray();
+        return text.contains("Database=" + fileA.toUtf8() + "\n")   ? fileA
+               : text.contains("Database=" + fileB.toUtf8() + "\n") ? fileB
+                                                                    : QString();
+    };
+    QProcess runA;
+    QProcess runB;
+    auto stop = [](ProgramProcesses& runs, QProcess& run) {
+        EXPECT_EQ(runs.Ask({"--command", "32772"}), "ok");
+        EXPECT_TRUE(run.waitForFinished(30000));
+    };
+
+    ASSERT_TRUE(a.Start(runA, {"-ShellMin"}));
+    EXPECT_EQ(a.WaitForState(), "hidden");
+    EXPECT_EQ(waitForUsers(fileA), 1) << "the first start of A made its default user";
+    EXPECT_EQ(registered(), fileA);
+
+    ASSERT_TRUE(b.Start(runB, {"-ShellMin"}));
+    EXPECT_EQ(b.WaitForState(), "hidden");
+    EXPECT_EQ(waitForUsers(fileB), 1) << "B made its default user in its own file";
+    EXPECT_EQ(registered(), fileB);
+    EXPECT_EQ(users(fileA), 1);
+    stop(a, runA);
+
+    // A again, without users, while B runs and the data source names B until A registers.
+    ASSERT_TRUE(CycleFixture::ExecIn(fileA, "DELETE FROM UserDB"));
+    ASSERT_TRUE(a.Start(runA, {"-ShellMin"}));
+    EXPECT_EQ(a.WaitForState(), "hidden");
+    EXPECT_EQ(waitForUsers(fileA), 1) << "A's start page wrote A's file";
+    EXPECT_EQ(users(fileB), 1) << "and nothing reached B's";
+    EXPECT_EQ(registered(), fileA);
+    stop(a, runA);
+    stop(b, runB);
 }
 
 // Another user's process that owns the name first neither answers for Korvel nor keeps it from starting.

@@ -196,7 +196,7 @@ TEST_F(NewCyclePage, ANewCycleKeepsTheCycleInTheBackupAndEmptiesItInTheLiveDatab
 
     EXPECT_EQ(Options("backup"), QStringList{"For Anna O'Neil On 3/7/2006=" + annaBackup});
     EXPECT_FALSE(QFile::exists(backup + ".part"));
-    EXPECT_TRUE(DataSource::RegisteredDatabase(DataSource::TempName).isEmpty());
+    EXPECT_EQ(ProcessState::DatabaseFile(), db.DatabaseFile()) << "the program stays on the live file";
 }
 
 TEST_F(NewCyclePage, TwiceOnOneDayAsksBeforeReplacingTheBackup) {
@@ -279,7 +279,7 @@ TEST_F(NewCyclePage, ABackupThatCannotBeVerifiedDeletesNothing) {
         EXPECT_EQ(TableRows(), rows);
         EXPECT_EQ(db.QueryInt("select count(*) from DailyUpperBodyDB where RecordAttr <> 32"), 0);
         EXPECT_EQ(FolderFiles(Home("images")), photos);
-        EXPECT_TRUE(DataSource::RegisteredDatabase(DataSource::TempName).isEmpty());
+        EXPECT_EQ(ProcessState::DatabaseFile(), db.DatabaseFile());
         QDir(Home(annaBackup)).removeRecursively(); // a backup put in place stays; start each case afresh
         QFile::remove(Home("res/" + annaBackup + ".mdb"));
     }
@@ -327,7 +327,9 @@ TEST_F(NewCyclePage, A41CharacterBackupIsViewedAndRestored) {
     EXPECT_FALSE(QFileInfo::exists(Home(name)));
     EXPECT_EQ(Registry::GetInt(kInfoKey, "IsBkMode"), 1);
     EXPECT_EQ(Registry::GetString(kInfoKey, "UserInfo"), name);
-    EXPECT_EQ(DataSource::RegisteredDatabase(DataSource::TempName), Home("res/" + name + ".mdb"));
+    EXPECT_EQ(ProcessState::DatabaseFile(), Home("res/" + name + ".mdb"));
+    EXPECT_EQ(DataSource::RegisteredDatabase(DataSource::MainName), db.DatabaseFile())
+        << "the conduit's data source stays on the live file";
     EXPECT_EQ(Mode(), "Current Working Mode: Backup");
     EXPECT_EQ(Caption("View"), "Restore");
     EXPECT_TRUE(Disabled("AllUserCtrl"));
@@ -352,7 +354,7 @@ TEST_F(NewCyclePage, A41CharacterBackupIsViewedAndRestored) {
     EXPECT_FALSE(QFileInfo::exists(Home("tmpBkImages")));
     EXPECT_EQ(Registry::GetInt(kInfoKey, "IsBkMode"), 0);
     EXPECT_EQ(Registry::GetString(kInfoKey, "UserInfo"), "");
-    EXPECT_TRUE(DataSource::RegisteredDatabase(DataSource::TempName).isEmpty());
+    EXPECT_EQ(ProcessState::DatabaseFile(), db.DatabaseFile());
     EXPECT_EQ(Mode(), "Current Working Mode: Normal");
     EXPECT_EQ(Caption("View"), "View");
     EXPECT_EQ(Options("AllUserCtrl").size(), 3);
@@ -398,7 +400,7 @@ TEST_F(NewCyclePage, ARestoreThatCannotPutThePhotosBackStaysInBackupMode) {
     EXPECT_EQ(Caption("View"), "Restore");
     EXPECT_EQ(FolderFiles(Home("images")), shown);
     EXPECT_EQ(FolderFiles(Home("tmpBkImages")), live);
-    EXPECT_EQ(DataSource::RegisteredDatabase(DataSource::TempName), Home("res/" + annaBackup + ".mdb"));
+    EXPECT_EQ(ProcessState::DatabaseFile(), Home("res/" + annaBackup + ".mdb"));
 
     ASSERT_TRUE(QDir().rmdir(Home(annaBackup)));
     h.Click("View");
