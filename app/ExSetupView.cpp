@@ -238,6 +238,11 @@ void CExSetupView::OnLoadFinished() {
     // Whether the engine calls the load a success or not, it is only a hint: a stop of the refused link
     // navigation before it can end the report of this load early, as failed, before the new document even
     // exists, and the real end is then never reported. The hook-up finds out from the page itself.
+    PostHookup();
+}
+
+void CExSetupView::PostHookup() {
+    // The hook-up waits for the page, so it runs as a task of the queue, never inside the engine's signal.
     const int generation = m_generation;
     Post([this, generation] {
         if (generation == m_generation && m_loading)
@@ -248,17 +253,13 @@ void CExSetupView::OnLoadFinished() {
 void CExSetupView::OnLoadOverdue() {
     if (!m_loading)
         return;
-    const int generation = m_generation;
     if (m_loadClock.elapsed() < m_giveUpMs) {
-        Post([this, generation] {
-            if (generation == m_generation && m_loading)
-                Hookup();
-        });
+        PostHookup();
         m_loadWatchdog.start();
         return;
     }
     qWarning("the page %s never reported ready", qPrintable(m_page->url().toString()));
-    DispatchLoad(generation, false);
+    DispatchLoad(m_generation, false);
     Post([this] {
         Dialogs::Current().Error(MainWindow(), "This page could not be prepared, so it shows none of your data. "
                                                "Please open it again.");
@@ -330,11 +331,7 @@ void CExSetupView::OnPageEvent(const QString& json) {
         // A page's onload handlers have run: attach what they made, then load. The report does not say which
         // load it belongs to (a page that was never hooked up has no generation); the hook-up tells the
         // new page from the old one.
-        const int generation = m_generation;
-        Post([this, generation] {
-            if (generation == m_generation && m_loading)
-                Hookup();
-        });
+        PostHookup();
         return;
     }
     if (kind == "pong") {

@@ -94,6 +94,7 @@ private:
     // Attaches the new page once its agent answers from it, and runs its load once it has loaded. Until
     // then (no agent yet, or the answer came from the page being left) it waits for the agent's ready.
     void Hookup();
+    void PostHookup();
     // The page being loaded has not reported ready in time: ask its agent again, and in the end say so.
     void OnLoadOverdue();
     void DispatchLoad(int generation, bool toController);
