@@ -45,15 +45,14 @@ QString AgentSource() {
     return source;
 }
 
-QString HookupConfig() {
+QJsonObject HookupConfig() {
     QJsonObject selects;
     for (const QString& id : PageRules::HookupFormIds())
         selects.insert(id, QJsonArray::fromStringList(PageRules::SelectsFor(id)));
-    QJsonObject config{{"formIds", QJsonArray::fromStringList(PageRules::HookupFormIds())},
+    return QJsonObject{{"formIds", QJsonArray::fromStringList(PageRules::HookupFormIds())},
                        {"clickable", QJsonArray::fromStringList(PageRules::ClickableNames())},
                        {"namedFrom", PageRules::kNamedFrom},
                        {"selects", selects}};
-    return QString::fromUtf8(QJsonDocument(config).toJson(QJsonDocument::Compact));
 }
 
 PageSource SourceFrom(const QJsonObject& json) {
@@ -118,6 +117,9 @@ CExSetupView::CExSetupView(CExSetupSink::Targets targets, QWidget* parent)
     layout->addWidget(m_web);
 
     connect(m_page, &QWebEnginePage::loadFinished, this, &CExSetupView::OnLoadFinished);
+    m_loadWatchdog.setSingleShot(true);
+    m_loadWatchdog.setInterval(2000);
+    connect(&m_loadWatchdog, &QTimer::timeout, this, &CExSetupView::OnLoadOverdue);
     // A report page's print request waits its turn like any other event: a dialog is shown for it.
     connect(m_web, &QWebEngineView::printRequested, this, [this] { Post([this] { Print(); }); });
     connect(m_web, &QWebEngineView::printFinished, this, [this](bool ok) {
@@ -224,22 +226,45 @@ void CExSetupView::BeginPage() {
     m_loading = true;
     m_formId.clear();
     m_document.Reset({});
+    m_leftDocument = m_shownDocument;
+    m_shownDocument.clear();
+    m_loadClock.start();
+    m_loadWatchdog.start();
 }
 
-void CExSetupView::OnLoadFinished(bool ok) {
+void CExSetupView::OnLoadFinished() {
     // A navigation that was refused finishes too; the shown page stays as it was.
     if (!m_loading)
         return;
     m_pageShown = true;
-    // The hook-up waits for the page, so it runs as a task of the queue, not inside the engine's signal.
+    // Whether the engine calls the load a success or not, it is only a hint: a stop of the refused link
+    // navigation before it can end the report of this load early, as failed, before the new document even
+    // exists, and the real end is then never reported. The hook-up finds out from the page itself.
+    PostHookup();
+}
+
+void CExSetupView::PostHookup() {
+    // The hook-up waits for the page, so it runs as a task of the queue, never inside the engine's signal.
     const int generation = m_generation;
-    Post([this, generation, ok] {
-        if (generation != m_generation || !m_loading)
-            return;
-        // The page's load is dispatched once its own onload handlers have run; the engine may report the
-        // load finished before that, and the agent then says when (a "ready" event).
-        if (!ok || !Hookup())
-            DispatchLoad(generation, false);
+    Post([this, generation] {
+        if (generation == m_generation && m_loading)
+            Hookup();
+    });
+}
+
+void CExSetupView::OnLoadOverdue() {
+    if (!m_loading)
+        return;
+    if (m_loadClock.elapsed() < m_giveUpMs) {
+        PostHookup();
+        m_loadWatchdog.start();
+        return;
+    }
+    qWarning("the page %s never reported ready", qPrintable(m_page->url().toString()));
+    DispatchLoad(m_generation, false);
+    Post([this] {
+        Dialogs::Current().Error(MainWindow(), "This page could not be prepared, so it shows none of your data. "
+                                               "Please open it again.");
     });
 }
 
@@ -247,6 +272,8 @@ void CExSetupView::DispatchLoad(int generation, bool toController) {
     if (generation != m_generation || !m_loading)
         return;
     m_loading = false;
+    m_pageShown = true;
+    m_loadWatchdog.stop();
     Post([this, generation, toController] {
         if (generation != m_generation)
             return;
@@ -268,7 +295,7 @@ void CExSetupView::DispatchLoad(int generation, bool toController) {
     });
 }
 
-bool CExSetupView::Hookup() {
+void CExSetupView::Hookup() {
     if (g_savedTextSize == -1)
         g_savedTextSize = TextSize::Read();
     PrintSetup::WritePrintSetup();
@@ -278,32 +305,35 @@ bool CExSetupView::Hookup() {
     m_web->setZoomFactor(TextSize::ZoomFactor(TextSize::kMedium));
 
     const int generation = m_generation;
+    const QJsonArray arguments{generation, HookupConfig(), m_leftDocument};
     const QVariantMap answer =
-        m_document.Call(QString("window.__korvel.hookup(%1, %2)").arg(generation).arg(HookupConfig())).toMap();
-    if (generation != m_generation)
-        return true; // the page was left while it was being hooked up: nothing more to do for it
+        m_document.Call("window.__korvel.hookup(..." + QJsonDocument(arguments).toJson(QJsonDocument::Compact) + ")")
+            .toMap();
+    if (generation != m_generation || !m_loading)
+        return; // the page was left, or loaded by another hook-up, while this one waited
+    // No agent answered (the new document may exist before its agent does), or the page being left did:
+    // the new page's agent says when it is ready.
+    const QString document = answer.value("document").toString();
+    if (document.isEmpty() || answer.value("leaving").toBool())
+        return;
+    m_shownDocument = document;
     QSet<QString> forms;
     for (const QVariant& form : answer.value("forms").toList())
         forms.insert(form.toString());
     m_document.Reset(forms);
     m_formId = answer.value("formId").toString();
-    if (!answer.contains("loaded"))
-        return false; // no agent answered: nothing will report the load either
     if (answer.value("loaded").toBool())
         DispatchLoad(generation, true);
-    return true;
 }
 
 void CExSetupView::OnPageEvent(const QString& json) {
     const QJsonObject event = QJsonDocument::fromJson(json.toUtf8()).object();
     const QString kind = event.value("kind").toString();
     if (kind == "ready") {
-        // The page's onload handlers have run since the hook-up: attach what they made, then load.
-        const int generation = event.value("generation").toInt();
-        Post([this, generation] {
-            if (generation == m_generation && m_loading)
-                Hookup();
-        });
+        // A page's onload handlers have run: attach what they made, then load. The report does not say which
+        // load it belongs to (a page that was never hooked up has no generation); the hook-up tells the
+        // new page from the old one.
+        PostHookup();
         return;
     }
     if (kind == "pong") {

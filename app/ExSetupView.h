@@ -4,6 +4,7 @@
 #include "PageHost.h"
 #include "WebPageDocument.h"
 
+#include <QElapsedTimer>
 #include <QTimer>
 #include <QUrl>
 #include <QWidget>
@@ -68,6 +69,13 @@ public:
     // Runs a script in the page's own world and answers its value (tests look at the page with it).
     QVariant EvaluateInPage(const QString& script) { return m_document.Call(script, WebPageDocument::kPageWorld); }
 
+    // How long a page's load may take before its agent is asked again, and before the user is told it
+    // failed (tests shorten them).
+    void SetLoadTimeouts(int askAgainMs, int giveUpMs) {
+        m_loadWatchdog.setInterval(askAgainMs);
+        m_giveUpMs = giveUpMs;
+    }
+
     // Hook-up state, for tests and benchmarks.
     int Generation() const { return m_generation; }
     QString FormId() const { return m_formId; }
@@ -84,9 +92,13 @@ private:
     friend class HostPage;
     bool AcceptNavigation(const QUrl& url, int type, bool isMainFrame);
     void BeginPage();
-    void OnLoadFinished(bool ok);
-    // Attaches the page; false when the page has no agent to talk to.
-    bool Hookup();
+    void OnLoadFinished();
+    // Attaches the new page once its agent answers from it, and runs its load once it has loaded. Until
+    // then (no agent yet, or the answer came from the page being left) it waits for the agent's ready.
+    void Hookup();
+    void PostHookup();
+    // The page being loaded has not reported ready in time: ask its agent again, and in the end say so.
+    void OnLoadOverdue();
     void DispatchLoad(int generation, bool toController);
     void OnPageEvent(const QString& json);
     void Post(std::function<void()> task);
@@ -111,6 +123,14 @@ private:
     // the web engine's own "do work" event: the engine stalls, and the page's answer only comes when
     // something else happens to post an event, or never. A timer's delivery holds nothing back.
     QTimer m_drainTimer;
+    // Runs while a page loads: a load whose ready report was lost is asked again, and one that never
+    // comes is reported, never left as an empty page.
+    QTimer m_loadWatchdog;
+    QElapsedTimer m_loadClock;
+    int m_giveUpMs = 20000;
+    // The agent's name of the hooked-up document, and of the one being left while the next loads.
+    QString m_shownDocument;
+    QString m_leftDocument;
     bool m_busy = false;
     bool m_loading = false;
     bool m_pageShown = false;

@@ -238,22 +238,15 @@ void CMeasurementSheet::SelectChanged(const PageSource& source, PageDocument& pa
     const QString value = page.SourceValue(source).value_or(source.value);
     auto is = [&](const char* wanted) { return name.compare(wanted, Qt::CaseInsensitive) == 0; };
 
-    if (is("unit2")) {
-        // The page has already shown the weight in the new unit.
-        m_units.weightInKg = value == "kg";
+    if (is("unit1") || is("unit2")) {
+        // The page's own change handler has already shown its numbers in the new unit, what the user typed
+        // included, at the moment of the switch; what is typed after it is in the new unit. Showing the
+        // stored row again would throw the typing away, so only the choice is kept.
+        if (is("unit1"))
+            m_units.lengthsInCm = value == "cm";
+        else
+            m_units.weightInKg = value == "kg";
         m_units.Store(m_user);
-        return;
-    }
-    if (is("unit1")) {
-        const bool toCm = value == "cm";
-        if (toCm == m_units.lengthsInCm)
-            return;
-        ConvertExtraOnPage(page, toCm);
-        m_units.lengthsInCm = toCm;
-        m_units.Store(m_user);
-        m_showingUnitChange = true;
-        ShowRecord(page);
-        m_showingUnitChange = false;
         return;
     }
     if (!is("MeasureNo") && !is("AllUserCtrl"))

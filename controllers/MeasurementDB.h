@@ -79,7 +79,6 @@ private:
     std::optional<CRecordValues> ReadRecord(PageDocument& page);
     // The extra values, when all five of their fields hold something.
     std::optional<Extra> ReadExtra(PageDocument& page);
-    void ConvertExtraOnPage(PageDocument& page, bool toCm);
 
     // --- The flow (MeasurementDB.cpp) --------------------------------------------------------------
     void OpenUserRows();
@@ -117,7 +116,5 @@ private:
     MeasureUnits m_units;
     // The ID of the row this sheet made on the user's behalf and nobody has saved yet; 0 for none.
     qint64 m_unconfirmedId = 0;
-    // While the lengths' unit changes, the row is shown again without its extra values.
-    bool m_showingUnitChange = false;
     std::optional<QImage> m_pending;
 };

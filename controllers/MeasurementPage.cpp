@@ -60,8 +60,7 @@ void CMeasurementSheet::ShowRecord(PageDocument& page) {
     // An empty note is stored as one blank; the handheld may end it with its terminating zero.
     const QString note = row->Text(MeasurementColumns::Note).remove(QChar(0));
     page.SetValue("note", note == " " ? QString() : note);
-    if (!m_showingUnitChange)
-        ShowExtra(page, row->Int(MeasurementColumns::Id));
+    ShowExtra(page, row->Int(MeasurementColumns::Id));
     ShowSalutation(page);
     page.Click("unit2"); // the page works out the derived values
     page.SetValue("tot_meas", QString::number(count));
@@ -143,11 +142,4 @@ std::optional<CMeasurementSheet::Extra> CMeasurementSheet::ReadExtra(PageDocumen
     extra.forearm = m_units.LengthStored(PageNumber(page, "forearm"));
     extra.wrist = m_units.LengthStored(PageNumber(page, "wrist"));
     return extra;
-}
-
-void CMeasurementSheet::ConvertExtraOnPage(PageDocument& page, bool toCm) {
-    for (const char* name : kExtraFields) {
-        const double value = PageNumber(page, name);
-        page.SetValue(name, TwoDecimals(toCm ? value * MeasureUnits::kInchToCm : value * MeasureUnits::kCmToInch));
-    }
 }

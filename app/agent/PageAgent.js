@@ -7,13 +7,16 @@
     const TEXT_INPUTS = ['text', 'hidden', 'password', 'search', 'number', 'email', 'tel', 'url', 'date', 'time'];
     const PUSH_BUTTONS = ['button', 'submit', 'reset'];
 
+    // Names this document among all the documents the page has shown, so the host can tell the new page
+    // from the one it leaves while both can still answer.
+    const DOCUMENT = Math.random().toString(36).slice(2) + performance.timeOrigin.toString(36);
+
     const state = {
         generation: 0,
         bridge: null,
         unsent: [],
         capturing: null, // while the host leaves a page, the before_unload click is handed back, not sent
         loadDone: false, // the page's own onload handlers have run
-        hooked: false,
         attached: new WeakSet(),
         inputOpen: false, // the host has filled the page: real input may reach it
     };
@@ -210,8 +213,11 @@
 
     // Attaches the listeners by the host's rules: the first element of each clickable name gets a click
     // listener if it is an image input or if its name is listed from position `namedFrom` on; the selects
-    // named for this page's form get a change listener.
-    function hookup(generation, config) {
+    // named for this page's form get a change listener. The document the host is leaving (`leaving`) is
+    // left as it is: its events must stay those of the old page.
+    function hookup(generation, config, leaving) {
+        if (leaving === DOCUMENT)
+            return { document: DOCUMENT, leaving: true };
         state.generation = generation;
         let formId = '';
         for (const id of config.formIds) {
@@ -227,9 +233,8 @@
             if (form.getAttribute('name'))
                 forms.push(form.getAttribute('name').toLowerCase());
         }
-        state.hooked = true;
         if (formId === '')
-            return { formId: '', forms: forms, loaded: state.loadDone };
+            return { document: DOCUMENT, formId: '', forms: forms, loaded: state.loadDone };
         config.clickable.forEach((name, index) => {
             const el = find(name);
             if (!el || state.attached.has(el))
@@ -246,7 +251,7 @@
                 state.attached.add(el);
             }
         }
-        return { formId: formId, forms: forms, loaded: state.loadDone };
+        return { document: DOCUMENT, formId: formId, forms: forms, loaded: state.loadDone };
     }
 
     // The host is about to leave the page: click before_unload while the page lives and hand the
@@ -273,12 +278,13 @@
 
     Object.defineProperty(window, '__korvel', { value: { run, hookup, leave, ping }, enumerable: false });
 
-    // This listener is the page's first, so its timer fires once every onload handler has run. A host
-    // that hooked up earlier is told then.
+    // This listener is the page's first, so its timer fires once every onload handler has run. The host is
+    // told then, whether it has hooked up already or not: the engine's own report of the load's end is not
+    // reliable (a stop of an earlier navigation can end the report of this one before this document even
+    // exists, and its real end is then never reported), so the page says itself when it is ready.
     window.addEventListener('load', () => setTimeout(() => {
         state.loadDone = true;
-        if (state.hooked)
-            send({ kind: 'ready' });
+        send({ kind: 'ready' });
     }, 0));
 
     // Pages are never submitted: an image button is a submit button, and the host would reload the page.

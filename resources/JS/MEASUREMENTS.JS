@@ -2,7 +2,8 @@
 // the derived values (waist-to-hip ratio, body mass index, body fat by the chosen method, lean and fat
 // mass). MEASUREMENTS.HTM includes it after validations.js and bodycalc.js, which holds the arithmetic.
 //
-// The program shows a row and then clicks `unit2`, whose click handler recomputes the derived values.
+// The program shows a row and then clicks `unit2`, whose click handler recomputes the derived values. A
+// change of either unit converts the numbers the page shows right here, as the user switches.
 
 function meas_value(name) { return get_float(korvel_get(name)); }
 function meas_lengths_in_cm() { return korvel_get('unit1') === 'cm'; }
@@ -103,6 +104,20 @@ function meas_fat_changed(el) {
 
 function meas_derived_input_changed() {
     changes_made();
+    set_all_div();
+}
+
+// Every length field of the page: the ten circumferences and the three lengths kept beside them.
+var MEAS_LENGTHS = ['left_thigh', 'right_thigh', 'left_arm', 'right_arm', 'left_calf', 'right_calf', 'chest',
+                    'waist', 'neck', 'hips', 'abdominals', 'forearm', 'wrist'];
+
+// The lengths' unit changed: every length on the page follows it at once, with two decimals, typed ones
+// included, so the page keeps the measurement the user entered; what is typed after the change is in the
+// new unit and stays as typed. The weight is left alone.
+function meas_length_unit_changed() {
+    var factor = meas_lengths_in_cm() ? KORVEL_INCH_TO_CM : KORVEL_CM_TO_INCH;
+    for (var i = 0; i < MEAS_LENGTHS.length; i++)
+        korvel_set(MEAS_LENGTHS[i], (meas_value(MEAS_LENGTHS[i]) * factor).toFixed(2));
     set_all_div();
 }
 

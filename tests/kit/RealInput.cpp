@@ -43,7 +43,7 @@ QString RealInput::ByName(const QString& element) {
     return QString("[name=%1 i], [id=%1 i]").arg(quoted);
 }
 
-bool RealInput::MoveTo(const QString& selector) {
+bool RealInput::MoveTo(const QString& selector, int aside) {
     if (!m_display)
         return false;
     // The element's centre in the view's CSS pixels, scrolled into sight first.
@@ -66,7 +66,7 @@ bool RealInput::MoveTo(const QString& selector) {
     QWebEngineView* view = m_harness.View().WebView();
     const double zoom = view->zoomFactor();
     return MoveToScreen(
-        view->mapToGlobal(QPoint(int(centre[0].toDouble() * zoom), int(centre[1].toDouble() * zoom))));
+        view->mapToGlobal(QPoint(int(centre[0].toDouble() * zoom) + aside, int(centre[1].toDouble() * zoom))));
 }
 
 bool RealInput::MoveToScreen(const QPoint& screen) {
@@ -86,8 +86,8 @@ bool RealInput::Hover(const QString& element) {
     return MoveTo(ByName(element));
 }
 
-bool RealInput::HoverSelector(const QString& selector) {
-    return MoveTo(selector);
+bool RealInput::HoverSelector(const QString& selector, int aside) {
+    return MoveTo(selector, aside);
 }
 
 bool RealInput::Click(const QString& element) {

@@ -24,9 +24,10 @@ public:
     bool Click(const QString& element);
     // The same for the first element that a CSS selector finds (for elements that have no name).
     bool ClickSelector(const QString& selector);
-    // Moves the mouse onto the element without clicking (menus open on hover).
+    // Moves the mouse onto the element without clicking (menus open on hover); `aside` pixels right of its
+    // centre, so that a move to the same element is still a move the page sees.
     bool Hover(const QString& element);
-    bool HoverSelector(const QString& selector);
+    bool HoverSelector(const QString& selector, int aside = 0);
     // Presses and releases the left button where the mouse is.
     bool PressLeft();
     // Moves the mouse to a point of the screen and clicks there (button 1 left, 3 right): for what is not
@@ -40,7 +41,7 @@ public:
     static bool WaitFor(const std::function<bool()>& done, int timeoutMs = 15000);
 
 private:
-    bool MoveTo(const QString& selector);
+    bool MoveTo(const QString& selector, int aside = 0);
     bool MoveToScreen(const QPoint& screen);
     static QString ByName(const QString& element);
 

@@ -3,6 +3,10 @@
 #include "PageHarness.h"
 #include "RecordingController.h"
 
+#include <QWebChannel>
+#include <QWebEnginePage>
+#include <QWebEngineView>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -159,6 +163,75 @@ TEST_F(BridgeTest, LeavingAPageRunsItsBeforeUnloadFirstAndDropsItsLateEvents) {
     ASSERT_TRUE(h.WaitIdle());
     EXPECT_EQ(h.ShownPage(), "TEST_LEAVE_B.HTM");
     EXPECT_EQ(log, QStringList({"first:BeforeUnload", "second:Load"}));
+}
+
+// The engine may report the end of the host's own navigation early, as failed, before the new document even
+// exists (a stop of the refused link navigation before it), and then never report the real end. The new
+// page still gets its load, once; the page being left is not hooked up for it and sends nothing more.
+TEST_F(BridgeTest, ALoadReportedFailedBeforeThePageExistsStillGetsItsLoad) {
+    RecordingController first("first", &log), second("second", &log);
+    h.Serve("ExSetup", &first);
+    h.Serve("UserSetup", &second);
+    ASSERT_TRUE(h.Open("TEST_LEAVE_A.HTM"));
+    log.clear();
+
+    QWebEnginePage* page = h.View().WebView()->page();
+    const QMetaObject::Connection early = QObject::connect(page, &QWebEnginePage::loadStarted, page, [page] {
+        emit page->loadFinished(false);
+        page->blockSignals(true);
+    });
+    const bool opened = h.Open("TEST_DISPATCH.HTM");
+    QObject::disconnect(early);
+    page->blockSignals(false);
+    ASSERT_TRUE(opened);
+    EXPECT_EQ(h.ShownPage(), "TEST_DISPATCH.HTM");
+    EXPECT_EQ(h.View().FormId(), "UserSetup");
+    h.Click("Save");
+    EXPECT_EQ(log, QStringList({"first:BeforeUnload", "second:Load", "second:Save"}));
+    EXPECT_TRUE(h.dialogs.Boxes().empty());
+}
+
+// Neither the engine's end of the load nor the page's ready report arrives: the host asks the page's agent
+// again, and the page gets its load.
+TEST_F(BridgeTest, APageWhoseReadyReportIsLostIsAskedAgain) {
+    RecordingController users("users", &log);
+    h.Serve("UserSetup", &users);
+    h.View().SetLoadTimeouts(100, 20000);
+    QWebEnginePage* page = h.View().WebView()->page();
+    QObject* bridge = page->webChannel()->registeredObjects().value("korvelBridge");
+    ASSERT_NE(bridge, nullptr);
+    page->blockSignals(true);
+    bridge->blockSignals(true);
+    // Once the load has run, the page may talk again (the harness's wait for an idle page needs it).
+    const QMetaObject::Connection loaded = QObject::connect(&h.View(), &CExSetupView::pageReady, bridge, [&] {
+        page->blockSignals(false);
+        bridge->blockSignals(false);
+    });
+    const bool opened = h.Open("TEST_DISPATCH.HTM");
+    QObject::disconnect(loaded);
+    page->blockSignals(false);
+    bridge->blockSignals(false);
+    ASSERT_TRUE(opened);
+    EXPECT_EQ(log, QStringList{"users:Load"});
+    EXPECT_TRUE(h.dialogs.Boxes().empty());
+}
+
+// A page that is not ready in time is not left looking merely empty: the user is told it could not be
+// prepared, and the next page opens as always.
+TEST_F(BridgeTest, APageNotReadyInTimeIsReportedToTheUser) {
+    RecordingController users("users", &log);
+    h.Serve("UserSetup", &users);
+    h.View().SetLoadTimeouts(100, 300);
+    h.dialogs.Answer(Dialogs::Answer::Ok);
+    ASSERT_TRUE(h.Open("TEST_SLOW_LOAD.HTM"));
+    EXPECT_EQ(h.dialogs.Texts(),
+              QStringList{"This page could not be prepared, so it shows none of your data. Please open it again."});
+    EXPECT_TRUE(log.isEmpty()) << log.join(' ').toStdString();
+
+    h.View().SetLoadTimeouts(2000, 20000);
+    ASSERT_TRUE(h.Open("TEST_DISPATCH.HTM"));
+    EXPECT_EQ(log, QStringList{"users:Load"});
+    EXPECT_EQ(h.dialogs.Boxes().size(), 1u);
 }
 
 TEST_F(BridgeTest, RefreshMessageAnswersAndReloadsTheShownPage) {

@@ -67,7 +67,7 @@ TEST_F(MeasurementSheet, ValuesAreStoredInInchesAndPoundsAndShownInTheUsersUnits
     EXPECT_EQ(Val("abdominals"), "80.00");
     EXPECT_EQ(Val("bmi"), "22.1"); // 154.3234 lb at 70 in
 
-    // Lengths back to inches: the row is shown again, the extra lengths converted on the page.
+    // Lengths back to inches: the page converts every length it shows.
     h.Change("unit1", "inch");
     EXPECT_EQ(Val("waist"), "39.37");
     EXPECT_EQ(Val("abdominals"), "31.50");
@@ -89,6 +89,56 @@ TEST_F(MeasurementSheet, ValuesAreStoredInInchesAndPoundsAndShownInTheUsersUnits
     EXPECT_EQ(Val("unit2"), "lbs");
     EXPECT_EQ(ProcessState::CurrentUserId(), 3);
     EXPECT_EQ(Count("MeasurementDB", "UserID = 3"), 1);
+}
+
+// Switching a unit keeps what the user typed: the page converts it at the moment of the switch (only the
+// values of that unit), a value typed right after the switch is in the new unit and stays as typed, and
+// Save stores the measurement the user entered.
+TEST_F(MeasurementSheet, SwitchingUnitsKeepsWhatWasTyped) {
+    auto storedWrist = [&] {
+        return db.QueryText("select Wrist from MeasExtDB where MeasurementID = 2").value_or("nan").toDouble();
+    };
+    ASSERT_TRUE(OpenSheet());
+    Type("waist", "30");
+    Type("weight", "150");
+    Type("wrist", "7");
+    h.Change("unit1", "cm");
+    EXPECT_EQ(Val("waist"), "76.20");
+    EXPECT_EQ(Val("wrist"), "17.78");
+    EXPECT_EQ(Val("chest"), "0.00");
+    EXPECT_EQ(Val("weight"), "150");
+    EXPECT_EQ(Val("save_move"), "1");
+    EXPECT_EQ(Registry::GetInt(MeasureUnits::KeyOf(1), "munit1"), 1);
+    h.Click("Save");
+    EXPECT_NEAR(Stored("waist"), 30, 1e-4); // 76.20 cm x 0.3937
+    EXPECT_NEAR(Stored("weight"), 150, 1e-9);
+    EXPECT_NEAR(storedWrist(), 7, 1e-4);
+
+    // The weight's unit: the weight follows, the lengths stay as they are.
+    Type("weight", "80");
+    Type("waist", "81");
+    h.Change("unit2", "kg");
+    EXPECT_EQ(Val("weight"), "36.287");
+    EXPECT_EQ(Val("waist"), "81");
+    h.Click("Save");
+    EXPECT_NEAR(Stored("weight"), 36.287 * 2.20462, 1e-9);
+    EXPECT_NEAR(Stored("waist"), 81 * 0.3937, 1e-9);
+
+    // Typed in the moment after the switch, before the program has seen it: already in the new unit.
+    h.Eval("(function () {"
+           "  const unit = document.getElementsByName('unit1')[0], waist = document.getElementsByName('waist')[0];"
+           "  unit.value = 'inch'; unit.dispatchEvent(new Event('change'));"
+           "  waist.value = '31'; waist.dispatchEvent(new Event('change'));"
+           "})()");
+    ASSERT_TRUE(h.WaitIdle());
+    EXPECT_EQ(Val("waist"), "31");
+    EXPECT_EQ(Val("wrist"), "7.00");
+    EXPECT_EQ(Val("weight"), "36.287");
+    h.Click("Save");
+    EXPECT_NEAR(Stored("waist"), 31, 1e-9);
+    EXPECT_NEAR(storedWrist(), 7, 1e-9);
+    EXPECT_EQ(Registry::GetInt(MeasureUnits::KeyOf(1), "munit1"), 0);
+    EXPECT_TRUE(Boxes().isEmpty()) << Boxes().join('|').toStdString();
 }
 
 TEST_F(MeasurementSheet, DerivedValuesFollowTheFieldsAndTheChosenMethod) {
