@@ -112,7 +112,7 @@ const SaveCase kCases[] = {
          h.Change("user_goal", "Run 10 km; DROP TABLE UserDB");
          h.Change("gender", "1");
      },
-     ClickSave},
+     ClickSave, false, nullptr},
     {"ExerciseSetup", "EXERCISE_SETUP.HTM", "document.getElementsByName('AllUserCtrl')[0].options.length > 0",
      nullptr,
      [](PageHarness& h) {
@@ -120,7 +120,7 @@ const SaveCase kCases[] = {
          h.Change("PFCombotxt_text", "Donkey Calf Raise");
          h.Change("ExHelp", "knees \"soft\"");
      },
-     ClickSave},
+     ClickSave, false, nullptr},
     {"MealSetup", "MEAL_SETUP.HTM", "document.getElementsByName('AllUserCtrl') !== null", nullptr,
      [](PageHarness& h) {
          h.Click("Add");
@@ -128,15 +128,15 @@ const SaveCase kCases[] = {
          h.Change("calories", "150");
          h.Change("note", "with milk");
      },
-     ClickSave},
+     ClickSave, false, nullptr},
     {"UpperBody", "DAILYEXEC1.HTM", kWorkoutShown, nullptr, [](PageHarness& h) { h.Change("note", "heavy day"); },
-     SaveAsPlanned},
+     SaveAsPlanned, false, nullptr},
     {"UpperBodyOpening", "DAILYEXEC1.HTM", kWorkoutShown, nullptr, [](PageHarness& h) { h.Change("note", "heavy"); },
-     SaveAsPlanned, true},
+     SaveAsPlanned, true, nullptr},
     {"LowerBody", "DAILYEXEC2.HTM", kWorkoutShown, nullptr, [](PageHarness& h) { h.Change("note", "squats"); },
-     SaveAsPlanned},
+     SaveAsPlanned, false, nullptr},
     {"Aerobics", "DAILYAERO.HTM", kWorkoutShown, nullptr, [](PageHarness& h) { h.Change("note", "long run"); },
-     SaveAsPlanned},
+     SaveAsPlanned, false, nullptr},
     {"DailyMeals", "DAILYMEAL.HTM", "(document.getElementsByName('interval_state')[0] || {}).value > ''",
      [](TempDatabase& db) {
          return Seed(db, {"insert into MealsSetupDB values (10, 'Oatmeal', 7.5, 1, 2, 3, 4, 5, 6, 7, 8, 9, ' ', 0, "
@@ -147,14 +147,14 @@ const SaveCase kCases[] = {
          h.Click("AddToInterval");
          h.Change("note", "big breakfast");
      },
-     ClickSave},
+     ClickSave, false, nullptr},
     {"Measurement", "MEASUREMENTS.HTM", "document.getElementsByName('tot_meas')[0].value > '0'", nullptr,
      [](PageHarness& h) {
          LeaveField(h, "weight", "150");
          LeaveField(h, "waist", "30");
          h.Change("note", "after breakfast");
      },
-     ClickSave},
+     ClickSave, false, nullptr},
     // A measurement whose photo is replaced: a failure before the photo is written must not touch the one
     // stored.
     {"MeasurementPhoto", "MEASUREMENTS.HTM", "document.getElementsByName('tot_meas')[0].value > '0'", nullptr,
@@ -164,7 +164,7 @@ const SaveCase kCases[] = {
          LeaveField(h, "chest", "44");
          ChoosePicture(h, "second.png", Qt::blue);
      },
-     ClickSave},
+     ClickSave, false, nullptr},
     // The failed save is followed by leaving the page with a Yes to its question.
     {"MeasurementLeave", "MEASUREMENTS.HTM", "document.getElementsByName('tot_meas')[0].value > '0'", nullptr,
      [](PageHarness& h) { LeaveField(h, "weight", "151"); }, ClickSave, false,
@@ -177,13 +177,13 @@ const SaveCase kCases[] = {
          LeaveField(h, "sysBP", "121");
          h.Change("note", "calm");
      },
-     ClickSave},
+     ClickSave, false, nullptr},
     {"Sleep", "SLEEP.HTM", "document.getElementById('tot_meas').innerText.trim() > ''", nullptr,
      [](PageHarness& h) {
          h.Change("start_hours", "10");
          h.Change("note", "slept well");
      },
-     ClickSave},
+     ClickSave, false, nullptr},
 };
 
 // One run on a fresh home: the page opened as the case says, and the tables looked at before and after.
