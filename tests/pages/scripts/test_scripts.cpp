@@ -268,11 +268,17 @@ TEST(ReportPage, PrintHidesTheBarAndTheDaySelectAndNamesTheDay) {
     })");
     h.Click("print_button");
     EXPECT_EQ(h.Eval("window.atPrint").toString(), "hidden|hidden|10");
-    EXPECT_EQ(h.Eval("[document.getElementById('MenuBarTD').style.visibility,"
-                     " document.getElementById('DaySelectBox').style.visibility,"
-                     " document.getElementById('DayDiv').innerText].join('|')")
-                  .toString(),
-              "visible|visible|");
+    auto shown = [&] {
+        return h
+            .Eval("[document.getElementById('MenuBarTD').style.visibility,"
+                  " document.getElementById('DaySelectBox').style.visibility,"
+                  " document.getElementById('DayDiv').innerText].join('|')")
+            .toString();
+    };
+    // The dialog is still open until the program clicks print_done: the page stays as it prints.
+    EXPECT_EQ(shown(), "hidden|hidden|10");
+    h.Click("print_done");
+    EXPECT_EQ(shown(), "visible|visible|");
 }
 
 // Pictures of the demo page, to look at: the bar, the buttons, a combo box, a table; once with a menu
