@@ -53,7 +53,7 @@ QPoint Centre(QMenu* menu, QAction* action) {
 class WithNotificationArea : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(host.Ready()) << "the test notification area did not start";
+        ASSERT_TRUE(host && host->Ready()) << "the test notification area did not start";
         ASSERT_TRUE(input.Available()) << "these tests need an X display (they run under xvfb-run)";
         ASSERT_TRUE(db.IsReady()) << db.Error().toStdString();
         ASSERT_TRUE(h.Open("START.HTM"));
@@ -71,7 +71,15 @@ protected:
                RealInput::WaitFor([&] { return !Tray().Menu()->isVisible(); }, 5000);
     }
 
-    TrayHost host;
+    // One notification area for all the tests of the program: the toolkit keeps track of the area it docked
+    // in, and an area that goes away while the next one comes up can leave it waiting for a dock that never
+    // comes (seen under load).
+    static void SetUpTestSuite() { host = new TrayHost; }
+    static void TearDownTestSuite() {
+        delete host;
+        host = nullptr;
+    }
+    static inline TrayHost* host = nullptr;
     TempDatabase db;
     PageHarness h{{.programControllers = true, .home = db.Home()}};
     RealInput input{h};
