@@ -12,10 +12,6 @@ QString FormOf(PageDocument& document, const QStringList& ids) {
     return {};
 }
 
-bool Is(const QString& name, const char* wanted) {
-    return name.compare(QLatin1String(wanted), Qt::CaseInsensitive) == 0;
-}
-
 } // namespace
 
 CExSetupSink::CExSetupSink(Targets targets) : m_targets(std::move(targets)) {}
@@ -88,7 +84,7 @@ const Route kNamedRoutes[] = {
 
 template <size_t N> bool RouteTo(const Route (&routes)[N], CPageTable& c, const PageSource& s, PageDocument& d) {
     for (const Route& route : routes) {
-        if (Is(s.name, route.name)) {
+        if (IsNamed(s.name, route.name)) {
             route.operation(c, s, d);
             return true;
         }
@@ -105,9 +101,9 @@ void CExSetupSink::DispatchClick(CPageTable& c, const PageSource& source, PageDo
         RouteTo(kImageRoutes, c, source, document);
         return;
     }
-    if (Is(source.name, "ab_dlg") || Is(source.name, "utilities_dlg")) {
+    if (IsNamed(source.name, "ab_dlg") || IsNamed(source.name, "utilities_dlg")) {
         if (m_targets.openModal)
-            m_targets.openModal(Is(source.name, "ab_dlg") ? Dialogs::Modal::About : Dialogs::Modal::Utilities);
+            m_targets.openModal(IsNamed(source.name, "ab_dlg") ? Dialogs::Modal::About : Dialogs::Modal::Utilities);
         return;
     }
     RouteTo(kNamedRoutes, c, source, document);

@@ -4,6 +4,7 @@
 #include "DatabaseFile.h"
 #include "Messages.h"
 #include "PageTable.h"
+#include "PhotoFiles.h"
 #include "ProcessState.h"
 #include "Registry.h"
 
@@ -20,9 +21,7 @@ const char* const kUserInfo = "UserInfo";
 // The registry is the OS user's and shared by all of the user's homes; the swapped folders are one home's.
 const char* const kHome = "BkHome";
 
-const char* const kImages = "images";
 const char* const kLiveAside = "tmpBkImages";
-const char* const kPlaceholder = "not.jpg";
 const char* const kLock = "res/BackupMode.lock";
 
 QString Home() {
@@ -54,9 +53,10 @@ void ClearState() {
 bool PutPhotoFoldersBack(const QString& name) {
     if (!QFileInfo(kLiveAside).isDir())
         return true;
-    if (QFileInfo::exists(kImages) && (!CCycleBackup::Parse(name + ".mdb") || !MoveFolder(kImages, name)))
+    if (QFileInfo::exists(PhotoFiles::Folder) &&
+        (!CCycleBackup::Parse(name + ".mdb") || !MoveFolder(PhotoFiles::Folder, name)))
         return false;
-    return MoveFolder(kLiveAside, kImages);
+    return MoveFolder(kLiveAside, PhotoFiles::Folder);
 }
 
 // The home's backup-mode lock, or none when a running program holds it.
@@ -99,12 +99,12 @@ bool CBackupMode::Enter(const QString& file, const QString& name) {
     if (!WriteState(name))
         return undo();
     Progress("marked");
-    if (!MoveFolder(kImages, kLiveAside))
+    if (!MoveFolder(PhotoFiles::Folder, kLiveAside))
         return undo();
     Progress("live photos aside");
     // A backup without its photo folder still shows the placeholder where a photo is missing.
-    if (!MoveFolder(name, kImages) && QDir().mkdir(kImages))
-        QFile::copy(QString("%1/%2").arg(kLiveAside, kPlaceholder), QString("%1/%2").arg(kImages, kPlaceholder));
+    if (!MoveFolder(name, PhotoFiles::Folder) && QDir().mkdir(PhotoFiles::Folder))
+        QFile::copy(QString("%1/%2").arg(kLiveAside, PhotoFiles::PlaceholderName), QString(PhotoFiles::Placeholder));
     Progress("backup photos in");
 
     m_name = name;

@@ -4,6 +4,7 @@
 #include "Connection.h"
 #include "DefaultUser.h"
 #include "PageTable.h"
+#include "PhotoFiles.h"
 #include "Schema.h"
 #include "Statement.h"
 #include "Transaction.h"
@@ -130,7 +131,7 @@ bool CCycleBackup::Verify(const QList<qint64>& expected) {
 
 bool CCycleBackup::CopyPhotos() {
     m_madeFolder = !QFileInfo::exists(m_name);
-    if (!CommonFunc::CopyFolderFiles("images", m_name, "*.jp*"))
+    if (!CommonFunc::CopyFolderFiles(PhotoFiles::Folder, m_name, "*.jp*"))
         return Fail(
             QString("The photos could not be copied into the folder %1.").arg(QDir::current().filePath(m_name)));
     return true;

@@ -17,10 +17,6 @@ namespace {
 const char* const kTimeOrderError = "Time sequence Error in meal intervals";
 const char* const kSaveQuestion = "Do you want to Save Changes?";
 
-bool Is(const QString& name, const char* wanted) {
-    return name.compare(QLatin1String(wanted), Qt::CaseInsensitive) == 0;
-}
-
 } // namespace
 
 CDailyMealSheet::CDailyMealSheet()
@@ -92,34 +88,35 @@ bool CDailyMealSheet::OpenDay(PageDocument& page) {
 void CDailyMealSheet::SelectChanged(const PageSource& source, PageDocument& page) {
     const QString name = page.SourceName(source);
     const QString chosen = page.SourceValue(source).value_or("");
-    if (Is(name, "unit")) {
+    if (IsNamed(name, "unit")) {
         ShowTotals(page);
-    } else if (Is(name, "day") || Is(name, "category") || Is(name, "AllUserCtrl")) {
+    } else if (IsNamed(name, "day") || IsNamed(name, "category") || IsNamed(name, "AllUserCtrl")) {
         ChangeDay(page, name, chosen);
-    } else if (Is(name, "type")) {
+    } else if (IsNamed(name, "type")) {
         ChangeKind(page, chosen);
-    } else if (Is(name, "hours") || Is(name, "minutes") || Is(name, "amorpm")) {
+    } else if (IsNamed(name, "hours") || IsNamed(name, "minutes") || IsNamed(name, "amorpm")) {
         StoreShownTime(page);
     }
 }
 
 void CDailyMealSheet::Revert(PageDocument& page, const QString& name) {
-    if (Is(name, "day"))
+    if (IsNamed(name, "day"))
         page.SetValue("day", QString::number(m_day));
-    else if (Is(name, "category"))
+    else if (IsNamed(name, "category"))
         page.SetValue("category", QString::number(m_category));
-    else if (Is(name, "AllUserCtrl"))
+    else if (IsNamed(name, "AllUserCtrl"))
         page.SetValue("AllUserCtrl", QString::number(m_user));
-    else if (Is(name, "type"))
+    else if (IsNamed(name, "type"))
         page.SetValue("type", QString::number(m_kind));
 }
 
 void CDailyMealSheet::ChangeDay(PageDocument& page, const QString& name, const QString& chosen) {
     const long value = CommonFunc::ToLong(chosen);
-    const bool userChange = Is(name, "AllUserCtrl");
+    const bool userChange = IsNamed(name, "AllUserCtrl");
     // Only what the selects offer is taken; anything else puts the shown value back.
-    if ((Is(name, "day") && (value < 1 || value > WorkoutCalendar::CycleDays)) ||
-        (Is(name, "category") && value != 0 && value != 1) || (userChange && (value < 1 || !UserExists(int(value))))) {
+    if ((IsNamed(name, "day") && (value < 1 || value > WorkoutCalendar::CycleDays)) ||
+        (IsNamed(name, "category") && value != 0 && value != 1) ||
+        (userChange && (value < 1 || !UserExists(int(value))))) {
         Revert(page, name);
         return;
     }
@@ -143,7 +140,7 @@ void CDailyMealSheet::ChangeDay(PageDocument& page, const QString& name, const Q
         m_user = quint8(value);
         m_category = 0;
         m_day = 1;
-    } else if (Is(name, "day")) {
+    } else if (IsNamed(name, "day")) {
         m_day = quint8(value);
     } else {
         m_category = quint8(value);

@@ -93,7 +93,3 @@ std::optional<int> CDayReport::PageNumber(PageDocument& page, const QString& nam
 void CDayReport::NotYetPerformed() {
     Messages::Inform("Not Yet Performed");
 }
-
-bool CDayReport::IsNamed(const QString& name, const char* wanted) {
-    return name.compare(QLatin1String(wanted), Qt::CaseInsensitive) == 0;
-}

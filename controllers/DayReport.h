@@ -45,7 +45,6 @@ protected:
     static std::optional<int> PageNumber(PageDocument& page, const QString& name);
     // "Not Yet Performed", the one thing a report says when the chosen day has nothing stored.
     static void NotYetPerformed();
-    static bool IsNamed(const QString& name, const char* wanted);
 
     bool m_firstLoad = true;
     quint8 m_shownUser = 0;

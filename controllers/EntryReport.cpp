@@ -14,10 +14,6 @@ const char* const kNumberSelector = "day";
 // Both tables open with ID, UserID and the date.
 constexpr int kDateColumn = 3;
 
-bool Is(const QString& name, const char* wanted) {
-    return name.compare(QLatin1String(wanted), Qt::CaseInsensitive) == 0;
-}
-
 } // namespace
 
 CEntryReport::CEntryReport(const EntryReportTraits& traits)
@@ -110,12 +106,12 @@ void CEntryReport::ClearPage(PageDocument& document) {
 void CEntryReport::SelectChanged(const PageSource& source, PageDocument& document) {
     const QString name = document.SourceName(source);
     const int chosen = int(CommonFunc::ToLong(document.SourceValue(source).value_or(source.value)));
-    if (!Is(name, kUserSelector) && !Is(name, kNumberSelector))
+    if (!IsNamed(name, kUserSelector) && !IsNamed(name, kNumberSelector))
         return;
     m_previousUser = -1;
     m_previousNo = -1;
     m_selectionValid = false;
-    if (Is(name, kUserSelector)) {
+    if (IsNamed(name, kUserSelector)) {
         m_previousUser = m_user;
         m_user = quint8(chosen);
         m_previousNoOfUser = m_shownNo;

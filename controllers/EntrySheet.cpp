@@ -29,10 +29,6 @@ const SheetField kHead[] = {
     {kUserSelector, SheetField::Kind::User},
 };
 
-bool Is(const QString& name, const char* wanted) {
-    return name.compare(QLatin1String(wanted), Qt::CaseInsensitive) == 0;
-}
-
 // The page's check on leaving a field lets only decimal numbers of at least 0 through, and makes an
 // empty field 0. A value typed and saved without leaving its field never met that check, so the same
 // rule holds here: otherwise "abc" would be stored as 0 and "-5" as -5 without a word.
@@ -290,8 +286,8 @@ void CEntrySheet::Reload(PageDocument& document, bool toStartPage) {
 void CEntrySheet::SelectChanged(const PageSource& source, PageDocument& document) {
     const QString name = document.SourceName(source);
     const QString chosen = document.SourceValue(source).value_or(source.value);
-    const bool user = Is(name, kUserSelector);
-    const bool number = Is(name, kNumberSelector);
+    const bool user = IsNamed(name, kUserSelector);
+    const bool number = IsNamed(name, kNumberSelector);
     if (!user && !number)
         return; // the date selects are part of the record; nothing to show for them
 

@@ -122,8 +122,8 @@ bool CExSetupDb::OfferSave(const PageSource& source, PageDocument& document, con
 void CExSetupDb::SelectChanged(const PageSource& source, PageDocument& document) {
     const QString name = document.SourceName(source);
     const QString chosen = document.SourceValue(source).value_or("");
-    if (name.compare("ExGroup", Qt::CaseInsensitive) == 0 || name.compare("ExMuscle", Qt::CaseInsensitive) == 0) {
-        const bool group = name.compare("ExGroup", Qt::CaseInsensitive) == 0;
+    if (IsNamed(name, "ExGroup") || IsNamed(name, "ExMuscle")) {
+        const bool group = IsNamed(name, "ExGroup");
         // The edits belong to the group and muscle the page showed before this change.
         const QString shown = QString::number(group ? m_shown.group : m_shown.muscle);
         const char* select = group ? "ExGroup" : "ExMuscle";
@@ -136,7 +136,7 @@ void CExSetupDb::SelectChanged(const PageSource& source, PageDocument& document)
         ShowGroup(source, document, " Where");
         return;
     }
-    if (name.compare(kList, Qt::CaseInsensitive) == 0) {
+    if (IsNamed(name, kList)) {
         const std::optional<CRow> current = FetchRecord();
         // The choice has already put the chosen exercise's name into the field; what was typed there for
         // the shown exercise is what the combo box kept.

@@ -48,7 +48,7 @@ void CGraphReport::Load(const PageSource& source, PageDocument& document) {
 }
 
 void CGraphReport::SelectChanged(const PageSource& source, PageDocument& document) {
-    if (document.SourceName(source).compare(QLatin1String(kUserSelector), Qt::CaseInsensitive) != 0)
+    if (!IsNamed(document.SourceName(source), kUserSelector))
         return;
     m_user = quint8(CommonFunc::ToLong(document.SourceValue(source).value_or(source.value)));
     ProcessState::SetCurrentUserId(m_user);

@@ -3,6 +3,7 @@
 #include "CommonFunc.h"
 #include "MeasurementDB.h"
 #include "PageHost.h"
+#include "PhotoFiles.h"
 #include "ProcessState.h"
 
 #include <QFile>
@@ -12,7 +13,6 @@
 namespace {
 
 const char* const kTable = "MeasurementDB";
-const char* const kPlaceholder = "images/not.jpg";
 
 QString SlotName(const char* item, int slot) {
     return QString("%1%2").arg(item).arg(slot);
@@ -91,7 +91,7 @@ void CImageReport::FillPage(PageDocument& page) {
             --m_position; // that row opens the next page
             break;
         }
-        if (QFile::exists(CMeasurementSheet::PhotoPath(row->Int(MeasurementColumns::Id))))
+        if (QFile::exists(PhotoFiles::PhotoPath(row->Int(MeasurementColumns::Id))))
             FillSlot(page, ++m_filled, *row);
     }
     // A page with room left shows nothing after its last photo. A first page without any photo (another
@@ -102,15 +102,15 @@ void CImageReport::FillPage(PageDocument& page) {
 }
 
 void CImageReport::FillSlot(PageDocument& page, int slot, const CRow& row) {
-    QString picture = CMeasurementSheet::PhotoPath(row.Int(MeasurementColumns::Id));
+    QString picture = PhotoFiles::PhotoPath(row.Int(MeasurementColumns::Id));
     QSize size = QImageReader(picture).size();
     if (!size.isValid()) {
         // A photo file that is no picture shows as the sheet shows it: the placeholder.
-        picture = kPlaceholder;
+        picture = PhotoFiles::Placeholder;
         size = QImageReader(picture).size();
     }
     const QSize shown = FitSize(size.width(), size.height());
-    page.SetImage(SlotName("img", slot), CMeasurementSheet::PictureUrl(picture), shown.width(), shown.height());
+    page.SetImage(SlotName("img", slot), PhotoFiles::PictureUrl(picture), shown.width(), shown.height());
     const QDate date = row.Date(MeasurementColumns::Date);
     page.SetInnerText(SlotName("img", slot) + "div",
                       date.isValid() ? QString("%1 %2 %3")

@@ -26,10 +26,6 @@ QString KindFilter(int kind) {
     return QString(" where category = %1").arg(kind);
 }
 
-bool Is(const QString& name, const char* wanted) {
-    return name.compare(QLatin1String(wanted), Qt::CaseInsensitive) == 0;
-}
-
 // A value as the 32-bit column keeps it. What cannot be kept as a number there reads as 0, as text does.
 double StoredValue(const QString& text) {
     const float value = float(CommonFunc::ToDouble(text));
@@ -168,17 +164,17 @@ void CMealSetup::SelectChanged(const PageSource& source, PageDocument& document)
     const QString chosen = document.SourceValue(source).value_or("");
     // The food table's lists exist only in USDA mode, where nothing of the catalogue is edited or
     // saved: they only change the values shown.
-    if (Is(name, "usdacoll")) {
+    if (IsNamed(name, "usdacoll")) {
         ShowFood(document);
         return;
     }
-    if (Is(name, "usda_category")) {
+    if (IsNamed(name, "usda_category")) {
         FillFoodList(document, chosen);
         ShowFood(document);
         return;
     }
-    const bool kindChange = Is(name, "type");
-    if (!kindChange && !Is(name, kList))
+    const bool kindChange = IsNamed(name, "type");
+    if (!kindChange && !IsNamed(name, kList))
         return;
     if (!OfferSave(source, document, kindChange, chosen))
         return;

@@ -4,6 +4,7 @@
 #include "CommonFunc.h"
 #include "Messages.h"
 #include "PageHost.h"
+#include "PhotoFiles.h"
 #include "ProcessState.h"
 #include "Statement.h"
 #include "Transaction.h"
@@ -132,7 +133,7 @@ bool CMeasurementSheet::StoreAll(const CRecordValues& values, const std::optiona
         // Nothing was stored: the cursor stands where it stood, the page keeps the user's values.
         ReopenAt(position, addMode != 0);
         if (photoFile.failed)
-            Messages::Refuse("The measurement was not saved.\nThe photo file " + PhotoPath(id) +
+            Messages::Refuse("The measurement was not saved.\nThe photo file " + PhotoFiles::PhotoPath(id) +
                              " could not be written.");
         else
             ReportWriteFailure("The measurement");
@@ -180,7 +181,7 @@ bool CMeasurementSheet::DeleteAttachments(CPageTable& cursor, qint64 id, QString
     CStatement bitmaps = cursor.OpenExtraStatement();
     if (bitmaps.Execute("select id, type from MeasBitmapDB where id = ?", {id}))
         while (bitmaps.Fetch())
-            photos << PhotoPath(bitmaps.Int(1).value_or(0), bitmaps.Int(2).value_or(0));
+            photos << PhotoFiles::PhotoPath(bitmaps.Int(1).value_or(0), bitmaps.Int(2).value_or(0));
     bitmaps.CloseCursor();
     return cursor.Execute("delete from MeasExtDB where MeasurementID = ?", {id}) &&
            cursor.Execute("delete from MeasBitmapDB where id = ?", {id});
@@ -191,7 +192,7 @@ void CMeasurementSheet::DropUnconfirmed() {
     m_unconfirmedId = 0;
     if (id == 0)
         return;
-    QStringList photos{PhotoPath(id)};
+    QStringList photos{PhotoFiles::PhotoPath(id)};
     bool deleted = false;
     {
         CTransaction transaction(Connection());
@@ -236,31 +237,30 @@ void CMeasurementSheet::Cancel(const PageSource&, PageDocument& page) {
 void CMeasurementSheet::SelectChanged(const PageSource& source, PageDocument& page) {
     const QString name = page.SourceName(source);
     const QString value = page.SourceValue(source).value_or(source.value);
-    auto is = [&](const char* wanted) { return name.compare(wanted, Qt::CaseInsensitive) == 0; };
 
-    if (is("unit1") || is("unit2")) {
+    if (IsNamed(name, "unit1") || IsNamed(name, "unit2")) {
         // The page's own change handler has already shown its numbers in the new unit, what the user typed
         // included, at the moment of the switch; what is typed after it is in the new unit. Showing the
         // stored row again would throw the typing away, so only the choice is kept.
-        if (is("unit1"))
+        if (IsNamed(name, "unit1"))
             m_units.lengthsInCm = value == "cm";
         else
             m_units.weightInKg = value == "kg";
         m_units.Store(m_user);
         return;
     }
-    if (!is("MeasureNo") && !is("AllUserCtrl"))
+    if (!IsNamed(name, "MeasureNo") && !IsNamed(name, "AllUserCtrl"))
         return;
 
     const std::optional<CRow> row = FetchRecord();
     if (!OfferSave(page, Buttons::YesNoCancel)) {
-        if (is("MeasureNo"))
+        if (IsNamed(name, "MeasureNo"))
             page.SetValue("MeasureNo", QString::number(m_position));
         else
             page.SetValue("AllUserCtrl", QString::number(row ? row->Int(18) : m_user));
         return;
     }
-    if (is("MeasureNo")) {
+    if (IsNamed(name, "MeasureNo")) {
         m_unconfirmedId = 0;
         DropPending();
         ShowPosition(page, int(CommonFunc::ToLong(value)));

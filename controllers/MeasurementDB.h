@@ -47,12 +47,6 @@ public:
     void Show(const PageSource& source, PageDocument& document) override;
     void DelImg(const PageSource& source, PageDocument& document) override;
 
-    // The measurement photo is kind 0, the only kind the desktop writes.
-    static constexpr int kPhotoKind = 0;
-    // "images/<id><kind>.jpg" under the home.
-    static QString PhotoPath(qint64 id, qint64 kind = kPhotoKind);
-    // The address a page shows a picture file under.
-    static QString PictureUrl(const QString& path);
     // The JPEG copy of a picture chosen but not stored yet.
     static QString PendingPhotoPath();
     // Deletes a measurement's extra values and photo rows, on the cursor's connection (the caller's

@@ -2,20 +2,14 @@
 #include "MeasurementDB.h"
 
 #include "Messages.h"
+#include "PhotoFiles.h"
 #include "Statement.h"
 
-#include <QDateTime>
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QStandardPaths>
-#include <QUrl>
 
 namespace {
-
-const char* const kImages = "images";
-const char* const kPlaceholder = "images/not.jpg";
-const char* const kBackup = "images/tmpBkImg.jpg";
 
 QString InHome(const QString& relative) {
     return QDir::current().filePath(relative);
@@ -28,19 +22,6 @@ bool Readable(const QString& path) {
 
 } // namespace
 
-QString CMeasurementSheet::PictureUrl(const QString& path) {
-    // The file's time and size ride along, so the engine shows a replaced photo instead of the picture
-    // it remembers under the same name.
-    const QFileInfo info(path);
-    QUrl url = QUrl::fromLocalFile(info.absoluteFilePath());
-    url.setQuery(QString("v=%1-%2").arg(info.lastModified().toMSecsSinceEpoch()).arg(info.size()));
-    return url.toString();
-}
-
-QString CMeasurementSheet::PhotoPath(qint64 id, qint64 kind) {
-    return QString("%1/%2%3.jpg").arg(kImages).arg(id).arg(kind);
-}
-
 QString CMeasurementSheet::PendingPhotoPath() {
     // The temporary folder is shared by every user of the machine: each keeps a folder of its own.
     const QString folder = QDir(QStandardPaths::writableLocation(QStandardPaths::TempLocation))
@@ -50,10 +31,10 @@ QString CMeasurementSheet::PendingPhotoPath() {
 }
 
 void CMeasurementSheet::ShowThumbnail(PageDocument& page, qint64 id) {
-    QString path = m_pending ? PendingPhotoPath() : InHome(PhotoPath(id));
+    QString path = m_pending ? PendingPhotoPath() : InHome(PhotoFiles::PhotoPath(id));
     if (!Readable(path))
-        path = InHome(kPlaceholder);
-    page.SetImage("thumbimage", PictureUrl(path), 50, 50);
+        path = InHome(PhotoFiles::Placeholder);
+    page.SetImage("thumbimage", PhotoFiles::PictureUrl(path), 50, 50);
 }
 
 void CMeasurementSheet::DropPending() {
@@ -99,10 +80,10 @@ std::optional<CMeasurementSheet::PreparedPhoto> CMeasurementSheet::PreparePhoto(
 }
 
 bool CMeasurementSheet::StorePhoto(qint64 id, const PreparedPhoto& photo, PhotoFileState& state) {
-    const QString path = InHome(PhotoPath(id));
-    QFile::remove(InHome(kBackup));
+    const QString path = InHome(PhotoFiles::PhotoPath(id));
+    QFile::remove(InHome(PhotoFiles::Backup));
     state.hadOld = QFile::exists(path);
-    if (state.hadOld && !MeasureImage::CopyFile(path, InHome(kBackup))) {
+    if (state.hadOld && !MeasureImage::CopyFile(path, InHome(PhotoFiles::Backup))) {
         state.failed = true;
         return false;
     }
@@ -128,7 +109,8 @@ bool CMeasurementSheet::StorePhoto(qint64 id, const PreparedPhoto& photo, PhotoF
     CStatement statement = OpenExtraStatement();
     std::optional<qint64> rowId;
     std::optional<qint64> attribute;
-    if (statement.Execute("select rowid, Attribute from MeasBitmapDB where id = ? and type = ?", {id, kPhotoKind}) &&
+    if (statement.Execute("select rowid, Attribute from MeasBitmapDB where id = ? and type = ?",
+                          {id, PhotoFiles::PhotoKind}) &&
         statement.Fetch()) {
         rowId = statement.Int(1);
         attribute = statement.Int(2);
@@ -136,32 +118,32 @@ bool CMeasurementSheet::StorePhoto(qint64 id, const PreparedPhoto& photo, PhotoF
     statement.CloseCursor();
     if (rowId) {
         if (!UpdateWhere("MeasBitmapDB", values,
-                         CRecordValues().Set("rowid", *rowId).Set("id", id).Set("type", kPhotoKind)))
+                         CRecordValues().Set("rowid", *rowId).Set("id", id).Set("type", PhotoFiles::PhotoKind)))
             return false;
         // The handheld had this photo: the one it knew is kept once, before its first change here.
         state.replacedKnown = attribute.value_or(' ') != 'N';
         return true;
     }
-    values.Set("id", id).Set("type", kPhotoKind);
+    values.Set("id", id).Set("type", PhotoFiles::PhotoKind);
     return InsertInto("MeasBitmapDB", values);
 }
 
 void CMeasurementSheet::RestorePhotoFile(qint64 id, const PhotoFileState& state) {
     if (!state.touched)
         return; // the file was never written: it is as it was
-    const QString path = InHome(PhotoPath(id));
+    const QString path = InHome(PhotoFiles::PhotoPath(id));
     if (state.hadOld) {
-        MeasureImage::CopyFile(InHome(kBackup), path);
-        QFile::remove(InHome(kBackup)); // only a stored photo keeps its predecessor
+        MeasureImage::CopyFile(InHome(PhotoFiles::Backup), path);
+        QFile::remove(InHome(PhotoFiles::Backup)); // only a stored photo keeps its predecessor
     } else {
         QFile::remove(path);
     }
 }
 
 void CMeasurementSheet::KeepBeforeModification(qint64 id, const PhotoFileState& state) {
-    const QString kept = InHome(QString("%1/BeforeMod%2%3.jpg").arg(kImages).arg(id).arg(kPhotoKind));
+    const QString kept = InHome(PhotoFiles::BeforeModificationPath(id));
     if (state.hadOld && !QFile::exists(kept))
-        MeasureImage::CopyFile(InHome(kBackup), kept);
+        MeasureImage::CopyFile(InHome(PhotoFiles::Backup), kept);
 }
 
 void CMeasurementSheet::Show(const PageSource&, PageDocument&) {
@@ -170,10 +152,10 @@ void CMeasurementSheet::Show(const PageSource&, PageDocument&) {
         path = PendingPhotoPath();
     } else {
         const qint64 id = ShownId();
-        path = InHome(id != 0 ? PhotoPath(id) : QString(kPlaceholder));
+        path = InHome(id != 0 ? PhotoFiles::PhotoPath(id) : QString(PhotoFiles::Placeholder));
     }
     if (!Readable(path))
-        path = InHome(kPlaceholder);
+        path = InHome(PhotoFiles::Placeholder);
     if (!Dialogs::Current().StartViewer(path))
         Messages::Refuse("The picture viewer could not be started.");
 }
@@ -184,7 +166,8 @@ void CMeasurementSheet::DelImg(const PageSource&, PageDocument& page) {
         return;
     CStatement statement = OpenExtraStatement();
     std::optional<qint64> attribute;
-    if (statement.Execute("select Attribute from MeasBitmapDB where id = ? and type = ?", {id, kPhotoKind}) &&
+    if (statement.Execute("select Attribute from MeasBitmapDB where id = ? and type = ?",
+                          {id, PhotoFiles::PhotoKind}) &&
         statement.Fetch())
         attribute = statement.Int(1).value_or(' ');
     statement.CloseCursor();
@@ -197,12 +180,12 @@ void CMeasurementSheet::DelImg(const PageSource&, PageDocument& page) {
         return;
     if (Messages::Ask("Do you really want to delete image?", Dialogs::Buttons::YesNo) != Dialogs::Answer::Yes)
         return;
-    if (!Execute("DELETE FROM MeasBitmapDB WHERE ID = ? AND TYPE = ?", {id, kPhotoKind})) {
+    if (!Execute("DELETE FROM MeasBitmapDB WHERE ID = ? AND TYPE = ?", {id, PhotoFiles::PhotoKind})) {
         Messages::Inform("NOT able to delete image record.\nDatabase might be Open. \nPlease, Close database and try "
                          "again.");
         return;
     }
-    QFile::remove(InHome(PhotoPath(id)));
+    QFile::remove(InHome(PhotoFiles::PhotoPath(id)));
     DropPending();
     ShowThumbnail(page, id);
 }

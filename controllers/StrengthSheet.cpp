@@ -231,16 +231,16 @@ void CStrengthSheet::DetailColumns(CRecordValues& values) {
 }
 
 void CStrengthSheet::DetailChanged(PageDocument& page, const QString& name, const QString& value) {
-    if (name.compare("bodypart", Qt::CaseInsensitive) == 0) {
+    if (IsNamed(name, "bodypart")) {
         // The page script has already rebuilt the exercise lists for the new body part (its own change
         // handler runs before the program hears of the change); the values go into those lists.
         ReadSets(page, m_shownBodyPart);
         const int bodyPart = qBound(0, int(CommonFunc::ToLong(value)), m_strength.bodyParts - 1);
         WriteSlot(page, bodyPart, true);
         m_shownBodyPart = bodyPart;
-    } else if (name.compare("set1to5", Qt::CaseInsensitive) == 0) {
+    } else if (IsNamed(name, "set1to5")) {
         m_sheet.Slot(PageInt(page, "bodypart")).exercise = int(CommonFunc::ToLong(value));
-    } else if (name.compare("set6", Qt::CaseInsensitive) == 0) {
+    } else if (IsNamed(name, "set6")) {
         m_sheet.Slot(PageInt(page, "bodypart")).lastExercise = int(CommonFunc::ToLong(value));
     }
 }

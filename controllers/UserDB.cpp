@@ -182,7 +182,7 @@ bool CUserSetup::StoreMoreInfo(int id, const QDate& birth, int salutation) {
 }
 
 void CUserSetup::SelectChanged(const PageSource& source, PageDocument& document) {
-    if (document.SourceName(source).compare(kSelector, Qt::CaseInsensitive) != 0)
+    if (!IsNamed(document.SourceName(source), kSelector))
         return;
     const QString selected = document.SourceValue(source).value_or("");
     if (document.GetValue("save_move") == "1") {

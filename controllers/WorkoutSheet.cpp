@@ -327,9 +327,8 @@ void CWorkoutSheet::Cancel(const PageSource&, PageDocument& document) {
 void CWorkoutSheet::SelectChanged(const PageSource& source, PageDocument& document) {
     const QString name = document.SourceName(source);
     const QString value = document.SourceValue(source).value_or(source.value);
-    auto is = [&](const char* wanted) { return name.compare(wanted, Qt::CaseInsensitive) == 0; };
 
-    if (is("category")) {
+    if (IsNamed(name, "category")) {
         m_savingFromLeave = 1;
         const Answer answer = ConfirmSave(document, true);
         m_savingFromLeave = 0;
@@ -338,7 +337,7 @@ void CWorkoutSheet::SelectChanged(const PageSource& source, PageDocument& docume
             return;
         }
         ShowDay(document, value, PageInt(document, "day"));
-    } else if (is("day")) {
+    } else if (IsNamed(name, "day")) {
         const int day = int(CommonFunc::ToLong(value));
         m_savingFromLeave = 1;
         const Answer answer = ConfirmSave(document, true);
@@ -348,7 +347,7 @@ void CWorkoutSheet::SelectChanged(const PageSource& source, PageDocument& docume
             return;
         }
         ShowDay(document, document.GetValue("category").value_or(kPlan), day);
-    } else if (is("AllUserCtrl")) {
+    } else if (IsNamed(name, "AllUserCtrl")) {
         m_savingFromLeave = 1;
         const Answer answer = ConfirmSave(document, true);
         m_savingFromLeave = 0;
@@ -362,7 +361,7 @@ void CWorkoutSheet::SelectChanged(const PageSource& source, PageDocument& docume
         OpenDays(m_traits.realTable, 0);
         First(source, document);
         ProcessState::SetCurrentUserId(m_user);
-    } else if (is("status")) {
+    } else if (IsNamed(name, "status")) {
         ApplyStatus(document);
     } else {
         DetailChanged(document, name, value);

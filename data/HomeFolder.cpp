@@ -2,6 +2,7 @@
 
 #include "DataSource.h"
 #include "DatabaseFile.h"
+#include "PhotoFiles.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -11,7 +12,7 @@
 
 namespace {
 
-const char* const SeededFiles[] = {"res/LumoraDB.mdb", "images/not.jpg"};
+const char* const SeededFiles[] = {"res/LumoraDB.mdb", PhotoFiles::Placeholder};
 
 QString ExecutableDir() {
     if (QCoreApplication::instance())
@@ -70,7 +71,7 @@ bool Seed(const QString& home, QString* error) {
         // An installed template is read-only; the user's copy must not be.
         QFile::setPermissions(target, QFile::permissions(target) | QFile::WriteOwner | QFile::ReadOwner);
     }
-    QDir().mkpath(home + "/images");
+    QDir().mkpath(home + "/" + PhotoFiles::Folder);
     if (!HoldsDatabase(home)) {
         if (error)
             *error = templateDir.isEmpty() ? QString("No database in %1, and no template to create one from.").arg(home)

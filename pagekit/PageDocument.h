@@ -21,6 +21,12 @@ struct PageSource {
     bool IsImageInput() const { return kind == Kind::Element && tag == "input" && type == "image"; }
 };
 
+// Whether an element's name is the wanted one: names match without regard to case, as every lookup of the
+// page document does.
+inline bool IsNamed(const QString& name, const char* wanted) {
+    return name.compare(QLatin1String(wanted), Qt::CaseInsensitive) == 0;
+}
+
 // A page read that got no answer. It ends the running operation: nothing more is written to the page or
 // the database, and the host tells the user. A missing element is not this; it reads as no value.
 class PageNotAnswering : public std::runtime_error {

@@ -16,17 +16,22 @@ class ProgramProcesses {
 public:
     // scratch: a folder for the data sources, settings, cache and runtime folder of the runs.
     ProgramProcesses(const QString& binary, const QString& home, const QString& scratch)
-        : m_binary(binary), m_home(home), env(QProcessEnvironment::systemEnvironment()) {
+        : m_binary(binary), m_home(home), m_scratch(scratch), env(QProcessEnvironment::systemEnvironment()) {
         env.insert("KORVEL_IPC_NAME", "korvel-processes-" + QString::number(QCoreApplication::applicationPid()));
         env.insert("ODBCINI", scratch + "/odbc.ini");
         env.insert("XDG_CONFIG_HOME", scratch + "/config");
         env.insert("XDG_DATA_HOME", scratch + "/data");
-        env.insert("XDG_CACHE_HOME", scratch + "/cache");
+        env.insert("XDG_CACHE_HOME", CacheFolder());
         // As in a login session: private to the user. Without it the toolkit warns on the error output.
-        QDir().mkpath(scratch + "/runtime");
-        QFile::setPermissions(scratch + "/runtime", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        env.insert("XDG_RUNTIME_DIR", scratch + "/runtime");
+        QDir().mkpath(RuntimeFolder());
+        QFile::setPermissions(RuntimeFolder(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        env.insert("XDG_RUNTIME_DIR", RuntimeFolder());
     }
+
+    // The runs' cache folder (the socket's private folder is under it when there is no runtime folder) and
+    // runtime folder.
+    QString CacheFolder() const { return m_scratch + "/cache"; }
+    QString RuntimeFolder() const { return m_scratch + "/runtime"; }
 
     // Starts "korvel --home <home> <arguments>"; false when it did not start.
     bool Start(QProcess& process, const QStringList& arguments = {}) {
@@ -67,6 +72,7 @@ public:
 private:
     QString m_binary;
     QString m_home;
+    QString m_scratch;
 
 public:
     QProcessEnvironment env;

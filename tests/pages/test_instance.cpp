@@ -112,8 +112,9 @@ protected:
     void Start(QProcess& process, const QStringList& arguments) { ASSERT_TRUE(runs.Start(process, arguments)); }
     QString Ask(const QStringList& arguments) { return runs.Ask(arguments); }
     QString WaitForState() { return runs.WaitForState(); }
-    // Where the socket is when there is no runtime folder.
-    QString Socket() const { return dir.path() + "/cache/Korvel/" + runs.env.value("KORVEL_IPC_NAME"); }
+    // The socket and its private folder when there is no runtime folder.
+    QString SocketFolder() const { return runs.CacheFolder() + "/Korvel"; }
+    QString Socket() const { return SocketFolder() + "/" + runs.env.value("KORVEL_IPC_NAME"); }
 
     QTemporaryDir dir;
     ProgramProcesses runs{KORVEL_BINARY, dir.path() + "/home", dir.path()};
@@ -213,7 +214,7 @@ TEST_F(Instances, TheSocketIsTheUsersAloneEvenUnderAnOpenUmask) {
     runs.env.remove("XDG_RUNTIME_DIR");
     Start(first, {"-ShellMin"});
     ASSERT_EQ(WaitForState(), "hidden");
-    EXPECT_EQ(Mode(dir.path() + "/cache/Korvel") & 0777, 0700u);
+    EXPECT_EQ(Mode(SocketFolder()) & 0777, 0700u);
     const mode_t socket = Mode(Socket());
     EXPECT_TRUE(S_ISSOCK(socket)) << Socket().toStdString();
     EXPECT_EQ(socket & 077, 0u) << std::oct << socket;
@@ -228,8 +229,8 @@ TEST_F(Instances, AnotherUsersRequestGetsNoAnswerAndNoAction) {
     Start(first, {"-ShellMin"});
     ASSERT_EQ(WaitForState(), "hidden");
     ASSERT_EQ(chmod(QFile::encodeName(dir.path()).constData(), 0711), 0);
-    ASSERT_EQ(chmod(QFile::encodeName(dir.path() + "/cache").constData(), 0711), 0);
-    ASSERT_EQ(chmod(QFile::encodeName(dir.path() + "/cache/Korvel").constData(), 0711), 0);
+    ASSERT_EQ(chmod(QFile::encodeName(runs.CacheFolder()).constData(), 0711), 0);
+    ASSERT_EQ(chmod(QFile::encodeName(SocketFolder()).constData(), 0711), 0);
     ASSERT_EQ(chmod(QFile::encodeName(Socket()).constData(), 0777), 0);
     const QByteArray path = QFile::encodeName(Socket());
     const int outcome = AsAnotherUser([&] {

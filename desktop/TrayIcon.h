@@ -1,5 +1,11 @@
 #pragma once
 
+// desktop/: Korvel's presence on the desktop outside its pages, which keeps running while the window is
+// hidden: this icon in the notification area and its menu, the meal reminders (ReminderData reads the day,
+// ReminderPlan picks the next alarm, MealReminders arms it) with their Meal Alarm dialog, the tip of the day
+// and the start splash. The main frame (app/) owns them; they use data/, pagekit/ and platform/ only. The
+// dialogs over the program's own pages (about, utilities) are in app/, beside the other Qt dialogs.
+
 #include <QObject>
 #include <QString>
 
