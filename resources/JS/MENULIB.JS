@@ -17,14 +17,10 @@
 //   <table class="page"><tr><td id="MenuBarTD"></td></tr>          <!-- the menu bar goes here -->
 //   <tr><td class="content">
 //   <form id="UserSetup" name="UserSetup">
-//     <input type="button" name="before_unload" class="hidden_button">
-//     <input type="button" name="vc_msg" class="hidden_button" value="">
-//     <input type="button" name="ab_dlg" class="hidden_button">
-//     <input type="button" name="utilities_dlg" class="hidden_button">
-//     <input type="button" name="bk_changed" class="hidden_button">
-//     <input type="hidden" name="save_move" value="0">      <!-- editing pages -->
-//     <input type="hidden" name="error_found" value="0">    <!-- editing pages -->
+//     <script>write_page_fields();</script>      <!-- the hidden fields the program clicks -->
+//     <script>write_sheet_fields();</script>     <!-- editing pages: save_move and error_found -->
 //     ... the page's own elements ...
+//     <script>write_button_strip([['Save', 'SAVE', 'Save user', 'before_saving_usersetup()']], 'home');</script>
 //   </form>
 //   </td></tr></table>
 //   </body>
@@ -232,6 +228,42 @@ function korvel_menu_markup(withPrint) {
                 ' onclick="print_report_done()"></span>';
     html += '</div>';
     return html;
+}
+
+// The frame's hidden fields, written where the page calls them inside its form, so that a change to
+// them is made here once. The program clicks before_unload before the page is left and bk_changed
+// when its data changed outside; the page scripts click vc_msg, ab_dlg and utilities_dlg to have it
+// show a message, the about and the utilities dialogs.
+function write_page_fields() {
+    var names = ['before_unload', 'vc_msg', 'ab_dlg', 'utilities_dlg', 'bk_changed'];
+    var html = '';
+    for (var i = 0; i < names.length; i++)
+        html += '<input type="button" name="' + names[i] + '" class="hidden_button"' +
+                (names[i] === 'vc_msg' ? ' value=""' : '') + '>\n';
+    document.write(html);
+}
+
+// The two fields of a page that edits records: the page script and the program write them while saving.
+function write_sheet_fields() {
+    document.write('<input type="hidden" name="save_move" value="0">\n' +
+                   '<input type="hidden" name="error_found" value="0">\n');
+}
+
+var KORVEL_GO_HOME = "location.href = 'res://Korvel.exe/start.htm'; return false;";
+
+// The strip of picture buttons at the foot of a sheet: each button is [name, picture, title, onclick]
+// (an empty name or onclick leaves the attribute out), the picture one of IMAGE/<picture>.JPG. The strip
+// ends with the Home button, named `homeName` where it is given.
+function write_button_strip(buttons, homeName) {
+    var all = buttons.concat([[homeName || '', 'HOME', 'Home', KORVEL_GO_HOME]]);
+    var html = '<div class="buttons">\n';
+    for (var i = 0; i < all.length; i++) {
+        var b = all[i];
+        html += '<input type="image"' + (b[0] ? ' name="' + b[0] + '"' : '') +
+                ' src="' + KORVEL_MODULE + 'IMAGE/' + b[1] + '.JPG" alt="' + b[2] + '" title="' + b[2] + '"' +
+                ' class="mouseBeOffMe"' + (b[3] ? ' onclick="' + b[3] + '"' : '') + '>\n';
+    }
+    document.write(html + '</div>');
 }
 
 function build_menu_bar() {
