@@ -266,6 +266,23 @@ function write_button_strip(buttons, homeName) {
     document.write(html + '</div>');
 }
 
+// The head and the foot of a printed report, the same on every report page: the program's banner
+// with the report's own words, the report's title and subtitle, and the foot line.
+function write_report_head(banner, title, subtitle) {
+    document.write('<p class="report_banner">Korvel &middot; ' + banner + '</p>\n' +
+                   '<div class="report_head"><h1>' + title + '</h1><h2>' + subtitle + '</h2></div>\n');
+}
+
+// The report's note, inside its last panel; the page gives the size of the box.
+function write_report_note(rows, cols) {
+    document.write('<h3>Note</h3>\n<textarea name="note" class="report_note" rows="' + rows + '" cols="' + cols +
+                   '" readonly></textarea>\n');
+}
+
+function write_report_foot() {
+    document.write('<p class="report_foot">Korvel &middot; printed from your own records</p>\n');
+}
+
 function build_menu_bar() {
     var placeholder = document.getElementById('MenuBarTD');
     if (!placeholder || placeholder.getAttribute('data-built'))
