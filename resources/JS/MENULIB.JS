@@ -1,5 +1,9 @@
-// Korvel's menu bar and its behaviour. The bar is built here, once, so that it is the same on every
-// page; a page only carries the placeholder.
+// Korvel's page frame: the menu bar and its behaviour, and the writers of the parts every page repeats
+// (the hidden fields, a sheet's button strip, a report's banner, note and foot). They are written
+// here, once, so that the frame is the same on every page and a change to it is made in one place; a
+// page carries the placeholder and calls the writers where the parts go. The choice panels (date, time,
+// entry keys) are written by validations.js, the graph pages by graph.js, the workout reports' keys by
+// reports.js, in the same way.
 //
 // What a working page contains (its form id selects its controller in the program):
 //
@@ -41,7 +45,7 @@
 //          onmouseout="this.className='mouseBeOffMe'" onmousedown="this.className='mouseBeDown'"
 //          onmouseup="this.className='mouseBeUp'" onclick="before_saving_usersetup()">
 //   or, shorter, only class="mouseBeOffMe": the bar's builder gives every image input whose class
-//   starts with "mouseBe" the four mouse handlers (fly_button).
+//   starts with "mouseBe" the four mouse handlers (fly_button); write_button_strip writes them so.
 // - Menu links navigate with location.href; the program asks the page's controller about unsaved
 //   changes (before_unload) before the next page is loaded.
 
