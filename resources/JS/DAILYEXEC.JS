@@ -180,7 +180,7 @@ function write_strength_sheet(writeDays, parts, changePart) {
                    '<div class="sheetbody">\n<div>\n<table class="sets">\n' +
                    '<tr><th>Set</th><th>Repetitions</th><th>Weight</th><th>Rest (min)</th><th>Intensity</th></tr>\n');
     write_set_rows();
-    document.write('</table>\n</div>\n<div>\n<h2>Note</h2>\n' +
-                   '<textarea name="note" rows="10" cols="54" onchange="changes_made()"></textarea>\n' +
-                   '</div>\n</div>\n</div>\n');
+    document.write('</table>\n</div>\n<div>\n');
+    write_sheet_note(10, 54);
+    document.write('</div>\n</div>\n</div>\n');
 }

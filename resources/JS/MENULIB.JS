@@ -1,5 +1,5 @@
 // Korvel's page frame: the menu bar and its behaviour, and the writers of the parts every page repeats
-// (the hidden fields, a sheet's button strip, a report's banner, note and foot). They are written
+// (the hidden fields, a sheet's note and button strip, a report's banner, note and foot). They are written
 // here, once, so that the frame is the same on every page and a change to it is made in one place; a
 // page carries the placeholder and calls the writers where the parts go. The choice panels (date, time,
 // entry keys) are written by validations.js, the graph pages by graph.js, the workout reports' keys by
@@ -277,10 +277,16 @@ function write_report_head(banner, title, subtitle) {
                    '<div class="report_head"><h1>' + title + '</h1><h2>' + subtitle + '</h2></div>\n');
 }
 
-// The report's note, inside its last panel; the page gives the size of the box.
-function write_report_note(rows, cols) {
-    document.write('<h3>Note</h3>\n<textarea name="note" class="report_note" rows="' + rows + '" cols="' + cols +
-                   '" readonly></textarea>\n');
+// The note of a page, inside its last panel: an editable box on a sheet, a read-only one on a report.
+// The page gives the size of the box and, where it differs, the tag of the heading.
+function korvel_write_note(heading, box) {
+    document.write('<' + heading + '>Note</' + heading + '>\n<textarea name="note"' + box + '></textarea>\n');
+}
+function write_sheet_note(rows, cols, heading) {
+    korvel_write_note(heading || 'h2', ' rows="' + rows + '" cols="' + cols + '" onchange="changes_made()"');
+}
+function write_report_note(rows, cols, heading) {
+    korvel_write_note(heading || 'h3', ' class="report_note" rows="' + rows + '" cols="' + cols + '" readonly');
 }
 
 function write_report_foot() {
