@@ -147,3 +147,40 @@ function write_set_rows() {
     }
     document.write(html);
 }
+
+// ---------------------------------------------------------------------------------------------
+// The two panels of a strength sheet, written where the page calls them: the day's keys (user, day,
+// mode, status, date and the workout's times) and the exercise of a body part with its sets and the
+// note. `writeDays` writes the day select's options (none where the program fills it); `parts` are
+// the body parts, `changePart` the name of the function that shows a part's exercises.
+function write_strength_sheet(writeDays, parts, changePart) {
+    document.write('<div class="panel">\n<table class="daykeys">\n<tr>\n' +
+                   '<th>User</th><td><select name="AllUserCtrl"></select></td>\n' +
+                   '<th>Day</th>\n<td><select name="day">');
+    if (writeDays)
+        writeDays();
+    document.write('</select></td>\n<th>Mode</th>\n' +
+                   '<td><select name="category"><option value="Plan" selected>Plan</option>' +
+                   '<option value="Actual">Actual</option></select></td>\n' +
+                   '<th>Status</th><td><select name="status"></select></td>\n</tr>\n' +
+                   '<tr>\n<th>Date</th>\n<td colspan="3">\n');
+    write_date_choice();
+    document.write('</td>\n<th>Time</th>\n<td colspan="3">\n');
+    write_time_choice('start', 'workout_time_changed()');
+    document.write('to\n');
+    write_time_choice('end', 'workout_time_changed()');
+    var options = '';
+    for (var i = 0; i < parts.length; i++)
+        options += '<option value="' + i + '"' + (i ? '' : ' selected') + '>' + parts[i] + '</option>\n';
+    document.write('&nbsp;<span class="total" id="total_min"></span> min\n</td>\n</tr>\n</table>\n</div>\n\n' +
+                   '<div class="panel">\n<table class="daykeys">\n<tr>\n<th>Body part</th>\n<td>\n' +
+                   '<select name="bodypart" onchange="' + changePart + '(this.value)">\n' + options + '</select>\n' +
+                   '</td>\n<th>Sets 1 to 5</th><td><select name="set1to5" onchange="changes_made()"></select></td>\n' +
+                   '<th>Set 6</th><td><select name="set6" onchange="changes_made()"></select></td>\n</tr>\n</table>\n' +
+                   '<div class="sheetbody">\n<div>\n<table class="sets">\n' +
+                   '<tr><th>Set</th><th>Repetitions</th><th>Weight</th><th>Rest (min)</th><th>Intensity</th></tr>\n');
+    write_set_rows();
+    document.write('</table>\n</div>\n<div>\n');
+    write_sheet_note(10, 54);
+    document.write('</div>\n</div>\n</div>\n');
+}

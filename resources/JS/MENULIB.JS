@@ -1,5 +1,9 @@
-// Korvel's menu bar and its behaviour. The bar is built here, once, so that it is the same on every
-// page; a page only carries the placeholder.
+// Korvel's page frame: the menu bar and its behaviour, and the writers of the parts every page repeats
+// (the hidden fields, a sheet's note and button strip, a report's banner, note and foot). They are written
+// here, once, so that the frame is the same on every page and a change to it is made in one place; a
+// page carries the placeholder and calls the writers where the parts go. The choice panels (date, time,
+// entry keys) are written by validations.js, the graph pages by graph.js, the workout reports' keys by
+// reports.js, in the same way.
 //
 // What a working page contains (its form id selects its controller in the program):
 //
@@ -17,14 +21,10 @@
 //   <table class="page"><tr><td id="MenuBarTD"></td></tr>          <!-- the menu bar goes here -->
 //   <tr><td class="content">
 //   <form id="UserSetup" name="UserSetup">
-//     <input type="button" name="before_unload" class="hidden_button">
-//     <input type="button" name="vc_msg" class="hidden_button" value="">
-//     <input type="button" name="ab_dlg" class="hidden_button">
-//     <input type="button" name="utilities_dlg" class="hidden_button">
-//     <input type="button" name="bk_changed" class="hidden_button">
-//     <input type="hidden" name="save_move" value="0">      <!-- editing pages -->
-//     <input type="hidden" name="error_found" value="0">    <!-- editing pages -->
+//     <script>write_page_fields();</script>      <!-- the hidden fields the program clicks -->
+//     <script>write_sheet_fields();</script>     <!-- editing pages: save_move and error_found -->
 //     ... the page's own elements ...
+//     <script>write_button_strip([['Save', 'SAVE', 'Save user', 'before_saving_usersetup()']], 'home');</script>
 //   </form>
 //   </td></tr></table>
 //   </body>
@@ -45,7 +45,7 @@
 //          onmouseout="this.className='mouseBeOffMe'" onmousedown="this.className='mouseBeDown'"
 //          onmouseup="this.className='mouseBeUp'" onclick="before_saving_usersetup()">
 //   or, shorter, only class="mouseBeOffMe": the bar's builder gives every image input whose class
-//   starts with "mouseBe" the four mouse handlers (fly_button).
+//   starts with "mouseBe" the four mouse handlers (fly_button); write_button_strip writes them so.
 // - Menu links navigate with location.href; the program asks the page's controller about unsaved
 //   changes (before_unload) before the next page is loaded.
 
@@ -232,6 +232,65 @@ function korvel_menu_markup(withPrint) {
                 ' onclick="print_report_done()"></span>';
     html += '</div>';
     return html;
+}
+
+// The frame's hidden fields, written where the page calls them inside its form, so that a change to
+// them is made here once. The program clicks before_unload before the page is left and bk_changed
+// when its data changed outside; the page scripts click vc_msg, ab_dlg and utilities_dlg to have it
+// show a message, the about and the utilities dialogs.
+function write_page_fields() {
+    var names = ['before_unload', 'vc_msg', 'ab_dlg', 'utilities_dlg', 'bk_changed'];
+    var html = '';
+    for (var i = 0; i < names.length; i++)
+        html += '<input type="button" name="' + names[i] + '" class="hidden_button"' +
+                (names[i] === 'vc_msg' ? ' value=""' : '') + '>\n';
+    document.write(html);
+}
+
+// The two fields of a page that edits records: the page script and the program write them while saving.
+function write_sheet_fields() {
+    document.write('<input type="hidden" name="save_move" value="0">\n' +
+                   '<input type="hidden" name="error_found" value="0">\n');
+}
+
+var KORVEL_GO_HOME = "location.href = 'res://Korvel.exe/start.htm'; return false;";
+
+// The strip of picture buttons at the foot of a sheet: each button is [name, picture, title, onclick]
+// (an empty name or onclick leaves the attribute out), the picture one of IMAGE/<picture>.JPG. The strip
+// ends with the Home button, named `homeName` where it is given.
+function write_button_strip(buttons, homeName) {
+    var all = buttons.concat([[homeName || '', 'HOME', 'Home', KORVEL_GO_HOME]]);
+    var html = '<div class="buttons">\n';
+    for (var i = 0; i < all.length; i++) {
+        var b = all[i];
+        html += '<input type="image"' + (b[0] ? ' name="' + b[0] + '"' : '') +
+                ' src="' + KORVEL_MODULE + 'IMAGE/' + b[1] + '.JPG" alt="' + b[2] + '" title="' + b[2] + '"' +
+                ' class="mouseBeOffMe"' + (b[3] ? ' onclick="' + b[3] + '"' : '') + '>\n';
+    }
+    document.write(html + '</div>');
+}
+
+// The head and the foot of a printed report, the same on every report page: the program's banner
+// with the report's own words, the report's title and subtitle, and the foot line.
+function write_report_head(banner, title, subtitle) {
+    document.write('<p class="report_banner">Korvel &middot; ' + banner + '</p>\n' +
+                   '<div class="report_head"><h1>' + title + '</h1><h2>' + subtitle + '</h2></div>\n');
+}
+
+// The note of a page, inside its last panel: an editable box on a sheet, a read-only one on a report.
+// The page gives the size of the box and, where it differs, the tag of the heading.
+function korvel_write_note(heading, box) {
+    document.write('<' + heading + '>Note</' + heading + '>\n<textarea name="note"' + box + '></textarea>\n');
+}
+function write_sheet_note(rows, cols, heading) {
+    korvel_write_note(heading || 'h2', ' rows="' + rows + '" cols="' + cols + '" onchange="changes_made()"');
+}
+function write_report_note(rows, cols, heading) {
+    korvel_write_note(heading || 'h3', ' class="report_note" rows="' + rows + '" cols="' + cols + '" readonly');
+}
+
+function write_report_foot() {
+    document.write('<p class="report_foot">Korvel &middot; printed from your own records</p>\n');
 }
 
 function build_menu_bar() {

@@ -297,6 +297,53 @@ function write_minute_options(target) {
     korvel_write_options(list, target);
 }
 
+// The date choice of a sheet, written where the page calls it: the month, day and year selects named
+// month, cday and year. `onDateChange` runs when the month or the year changes; by default the change is
+// noted and the days of the month are set again.
+function write_date_choice(onDateChange) {
+    var change = onDateChange || "changes_made(); set_days('month', 'cday', 'year', false)";
+    document.write('<select name="month" onchange="' + change + '">');
+    write_month_options();
+    document.write('</select>\n<select name="cday" onchange="changes_made()">');
+    write_cday_options();
+    document.write('</select>\n<select name="year" onchange="' + change + '">');
+    write_year_options();
+    document.write('</select>\n');
+}
+
+// The choice panel of a sheet of numbered entries (vitals, sleep): the entry's number, with the count of
+// entries beside it, and its date.
+function write_entry_keys(label) {
+    document.write('<div class="panel">\n<table class="entrykeys">\n<tr>\n<th>' + label + '</th>\n' +
+                   '<td><select name="MeasureNo"></select> of <span class="total" id="tot_meas"></span></td>\n' +
+                   '</tr>\n<tr>\n<th>Date</th>\n<td>\n');
+    write_date_choice();
+    document.write('</td>\n</tr>\n</table>\n</div>\n');
+}
+
+// The choice panel of the report of such a sheet: the user and the entry's number; DayDiv holds the
+// number in the printout.
+function write_entry_report_keys() {
+    document.write('<div class="panel">\n<table class="report_keys">\n' +
+                   '<tr><td><label for="AllUserCtrl">User name</label></td>' +
+                   '<td><select name="AllUserCtrl" id="AllUserCtrl"></select></td></tr>\n' +
+                   '<tr><td><label for="day">Measurement Number</label></td>\n' +
+                   '<td><span id="DaySelectBox"><select name="day" id="day"><option value="1">1</option></select></span>' +
+                   '<span id="DayDiv"></span></td></tr>\n</table>\n</div>\n');
+}
+
+// A time choice of a sheet: the hour, minute and AM/PM selects named <side>_hours, <side>_minutes and
+// <side>_amorpm. `onChange` is [hours, minutes, AM/PM] handlers, or one handler for all three.
+function write_time_choice(side, onChange) {
+    var on = typeof onChange === 'string' ? [onChange, onChange, onChange] : onChange;
+    document.write('<select name="' + side + '_hours" onchange="' + on[0] + '">');
+    write_hour_options();
+    document.write('</select>\n<select name="' + side + '_minutes" onchange="' + on[1] + '">');
+    write_minute_options();
+    document.write('</select>\n<select name="' + side + '_amorpm" onchange="' + on[2] + '">' +
+                   '<option value="AM">AM</option><option value="PM">PM</option></select>\n');
+}
+
 // The 24-hour hour of a 12-hour time: 12 AM is 0, other AM hours stay, 12 PM is 12, other PM hours
 // gain 12. `minutes` does not change the hour; get24HoursMinutes gives the minutes after midnight.
 function get24HoursTime(hours, minutes, amorpm) {

@@ -1,7 +1,9 @@
 // Shows one page with the program's own controllers on a home folder and saves what a user would see:
 //     korvel_page_shot HOME PAGE OUT.png [WIDTH HEIGHT] [SCRIPT]
-// SCRIPT, when given, runs in the page first (for example to open a menu). Used to look at pages while
-// working on them; the home keeps its database, so the shot shows real data.
+// SCRIPT, when given, runs in the page first (for example to open a menu); what it gives back is printed,
+// so that "document.documentElement.outerHTML" shows the page as the controllers see it, to compare two
+// builds of a page. Used to look at pages while working on them; the home keeps its database, so the
+// shot shows real data.
 #include "PageHarness.h"
 #include "ResourceScheme.h"
 
@@ -27,8 +29,11 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "the page did not load\n");
         return 1;
     }
-    if (args.size() >= 7)
-        h.Eval(args[6]);
+    if (args.size() >= 7) {
+        const QVariant value = h.Eval(args[6]);
+        if (value.isValid() && !value.isNull())
+            std::printf("%s\n", qPrintable(value.toString()));
+    }
     QTest::qWait(500); // pictures and layout settle
     if (!h.View().WebView()->grab().save(args[3])) {
         std::fprintf(stderr, "cannot write %s\n", qPrintable(args[3]));
