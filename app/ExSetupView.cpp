@@ -17,7 +17,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QPrinter>
-#include <QPrinterInfo>
 #include <QVBoxLayout>
 #include <QWebChannel>
 #include <QWebEnginePage>
@@ -392,36 +391,6 @@ void CExSetupView::RunTask(const std::function<void()>& task) {
         m_document.Discard();
         Dialogs::Current().Error(MainWindow(), "The last action could not be completed.");
     }
-}
-
-void CExSetupView::Print() {
-    if (m_printing)
-        return; // the page comes back when the print under way is done
-    m_printGeneration = m_generation;
-    const Dialogs::PrintChoice choice = Dialogs::Current().ChoosePrint(MainWindow());
-    if (choice.target == Dialogs::PrintChoice::Target::Cancel) {
-        PrintEnded();
-        return;
-    }
-    const PrintSetup::Values setup = PrintSetup::Read();
-    m_page->settings()->setAttribute(QWebEngineSettings::PrintElementBackgrounds, setup.printBackground);
-    m_printing = true;
-    if (choice.target == Dialogs::PrintChoice::Target::Pdf) {
-        m_page->printToPdf(choice.pdfFile, PrintSetup::PageLayout(setup));
-        return;
-    }
-    m_printer = std::make_unique<QPrinter>(QPrinterInfo::printerInfo(choice.printer), QPrinter::HighResolution);
-    m_printer->setPageLayout(PrintSetup::PageLayout(setup));
-    m_web->print(m_printer.get());
-}
-
-void CExSetupView::PrintEnded() {
-    // The report page hid its menu bar and day select for the dialog; it shows them again on this click.
-    // A page that has been left since has nothing to show again.
-    Post([this, generation = m_printGeneration] {
-        if (generation == m_generation)
-            m_document.Click("print_done");
-    });
 }
 
 long CExSetupView::OnRefreshMessage(long wparam) {

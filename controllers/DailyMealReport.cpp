@@ -86,7 +86,7 @@ QStringList CDailyMealReport::IntervalFoods(const CRow& row, int kind) {
         // A negative meal ID points at the day's food list; any other names one catalogue entry itself.
         lists << (meal < 0 ? (stored ? stored->Text(FoodsColumn + n) : QString()) : QString::number(meal) + ",");
     }
-    const QHash<int, Food> foods = Foods(Connection(), lists);
+    const QHash<int, Food> foods = Foods(Connection(), CommonFunc::ListedIds(lists));
     QStringList shown;
     for (const QString& list : lists) {
         QStringList names;

@@ -59,7 +59,7 @@ void CDailyMealSheet::ShowInterval(PageDocument& page) {
 
     page.ClearOptions(kFoodList);
     const QString& list = kind.lists[m_interval];
-    const QHash<int, MealDayTables::Food> foods = MealDayTables::Foods(Connection(), {list});
+    const QHash<int, MealDayTables::Food> foods = MealDayTables::Foods(Connection(), CommonFunc::ListedIds({list}));
     for (const QString& item : list.split(',', Qt::SkipEmptyParts)) {
         const int id = int(CommonFunc::ToLong(item));
         // A food gone from the catalogue keeps its place, nameless, so it can still be removed.
@@ -73,7 +73,7 @@ void CDailyMealSheet::ShowInterval(PageDocument& page) {
 void CDailyMealSheet::ShowTotals(PageDocument& page) {
     const Kind& kind = m_kinds[m_kind];
     const QStringList lists(kind.lists.begin(), kind.lists.end());
-    const QHash<int, MealDayTables::Food> foods = MealDayTables::Foods(Connection(), lists);
+    const QHash<int, MealDayTables::Food> foods = MealDayTables::Foods(Connection(), CommonFunc::ListedIds(lists));
     std::array<float, 4> totals{};
     for (const QString& list : lists) {
         for (const QString& item : list.split(',', Qt::SkipEmptyParts)) {

@@ -46,7 +46,7 @@ void CEntryReport::Show(PageDocument& document, bool dataChanged) {
     if (position >= 1 && position <= Count()) {
         if (const std::optional<CRow> row = FetchRow(position)) {
             m_selectionValid = true;
-            m_position = position;
+            StandAt(position);
             FillPage(document, *row, position);
             return;
         }
@@ -56,7 +56,7 @@ void CEntryReport::Show(PageDocument& document, bool dataChanged) {
         // The page never goes on showing a record that is no longer stored.
         m_selectionValid = true;
         if (const std::optional<CRow> row = Count() > 0 ? FetchRow(Count()) : std::nullopt) {
-            m_position = Count();
+            StandAt(Count());
             m_shownNo = Count();
             FillPage(document, *row, Count());
         } else {

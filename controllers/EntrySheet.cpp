@@ -127,7 +127,7 @@ void CEntrySheet::ShowBlank(PageDocument& document, int number) {
     // A new record is a change: leaving it asks whether to keep it.
     document.SetValue("save_move", "1");
     // The new record follows the last one.
-    m_position = Count();
+    StandAt(Count());
     EnterAddMode();
 }
 
@@ -276,7 +276,7 @@ void CEntrySheet::Cancel(const PageSource&, PageDocument& document) {
 void CEntrySheet::Reload(PageDocument& document, bool toStartPage) {
     const int shown = Position();
     OpenRows();
-    m_position = Count() < shown ? 0 : shown;
+    StandAt(Count() < shown ? 0 : shown);
     if (const std::optional<CRow> row = FetchRecord())
         FillPage(document, *row);
     else if (toStartPage)
@@ -301,7 +301,7 @@ void CEntrySheet::SelectChanged(const PageSource& source, PageDocument& document
         return;
     }
     if (answer) {
-        m_addMode = 0;
+        LeaveAddMode();
         document.SetValue("save_move", "0");
     }
 
@@ -309,8 +309,8 @@ void CEntrySheet::SelectChanged(const PageSource& source, PageDocument& document
         const int position = int(CommonFunc::ToLong(chosen));
         if (position < 1 || position > Count())
             return;
-        m_addMode = 0;
-        m_position = position;
+        LeaveAddMode();
+        StandAt(position);
         ShowRecord(document);
         return;
     }

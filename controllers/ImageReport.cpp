@@ -56,7 +56,7 @@ void CImageReport::NextPage(const PageSource&, PageDocument& document) {
     // Only from a full page (or an empty one): a page with room left was the last.
     if (m_filled != 0 && m_filled != kSlots)
         return;
-    const int start = m_position;
+    const int start = m_albumRow;
     m_filled = 0;
     FillPage(document);
     if (m_filled > 0)
@@ -66,13 +66,13 @@ void CImageReport::NextPage(const PageSource&, PageDocument& document) {
 void CImageReport::PrevPage(const PageSource&, PageDocument& document) {
     if (m_pageStarts.size() > 1)
         m_pageStarts.removeLast();
-    m_position = m_pageStarts.isEmpty() ? 0 : m_pageStarts.last();
+    m_albumRow = m_pageStarts.isEmpty() ? 0 : m_pageStarts.last();
     m_filled = 0;
     FillPage(document);
 }
 
 void CImageReport::ShowAlbum(PageDocument& page) {
-    m_position = 0;
+    m_albumRow = 0;
     m_filled = 0;
     m_pageStarts = {0};
     // In date order; measurements of one day keep the order they were taken in.
@@ -82,13 +82,13 @@ void CImageReport::ShowAlbum(PageDocument& page) {
 }
 
 void CImageReport::FillPage(PageDocument& page) {
-    const int start = m_position;
+    const int start = m_albumRow;
     for (;;) {
-        const std::optional<CRow> row = FetchRow(++m_position);
+        const std::optional<CRow> row = FetchRow(++m_albumRow);
         if (!row)
             break;
         if (m_filled == kSlots) {
-            --m_position; // that row opens the next page
+            --m_albumRow; // that row opens the next page
             break;
         }
         if (QFile::exists(PhotoFiles::PhotoPath(row->Int(MeasurementColumns::Id))))

@@ -26,13 +26,13 @@ public:
 
 private:
     void ShowAlbum(PageDocument& page);
-    // Fills the slots from the album row after m_position on, as far as four photos go.
+    // Fills the slots from the album row after m_albumRow on, as far as four photos go.
     void FillPage(PageDocument& page);
     void FillSlot(PageDocument& page, int slot, const CRow& row);
     static void ClearSlot(PageDocument& page, int slot);
 
     quint8 m_user = 0;
-    int m_position = 0; // album rows consumed so far
+    int m_albumRow = 0; // album rows consumed so far
     int m_filled = 0;   // slots filled on the page shown
     // The album row before the first photo of each page shown so far, the shown page last: "<" goes
     // back to where the page before began, however many measurements without photo lay between.

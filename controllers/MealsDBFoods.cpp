@@ -58,7 +58,7 @@ void CMealSetup::UsdaButton(const PageSource&, PageDocument& document) {
     // Back to the catalogue: a meal begun before the food table was shown is given up for the stored
     // one, unless there is none to show (then the page stays ready for a new meal).
     if (Count() > 0)
-        m_addMode = 0;
+        LeaveAddMode();
     ShowRecord(document);
 }
 
@@ -107,7 +107,7 @@ bool CMealSetup::CopyFood(const CRow& food, int kind, qint64* rowId) {
     values.Set("Note", QString()).Set("category", kind); // a copied food comes without a note
     if (!InsertRecord(values, rowId))
         return false;
-    if (!ExecuteStatement("update usdadb set isAdded = 1 where id = ?", {int(food.Int(1))}))
+    if (!Execute("update usdadb set isAdded = 1 where id = ?", {int(food.Int(1))}))
         return false;
     return transaction.Commit();
 }

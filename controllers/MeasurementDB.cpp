@@ -70,8 +70,8 @@ void CMeasurementSheet::ShowPosition(PageDocument& page, int position) {
     if (Count() == 0) {
         First({}, page);
     } else {
-        m_addMode = 0;
-        m_position = std::clamp(position, 1, Count());
+        LeaveAddMode();
+        StandAt(std::clamp(position, 1, Count()));
         ShowRecord(page);
         UpdateNavButtons(page);
     }
@@ -111,8 +111,8 @@ int CMeasurementSheet::Save(const PageSource&, PageDocument& page) {
 
 bool CMeasurementSheet::StoreAll(const CRecordValues& values, const std::optional<Extra>& extra,
                                  const std::optional<PreparedPhoto>& photo, qint64& id) {
-    const int position = m_position;
-    const quint8 addMode = m_addMode;
+    const int position = Position();
+    const bool addMode = InAddMode();
     bool stored = false;
     PhotoFileState photoFile;
     {
@@ -131,7 +131,7 @@ bool CMeasurementSheet::StoreAll(const CRecordValues& values, const std::optiona
     }
     if (!stored) {
         // Nothing was stored: the cursor stands where it stood, the page keeps the user's values.
-        ReopenAt(position, addMode != 0);
+        ReopenAt(position, addMode);
         if (photoFile.failed)
             Messages::Refuse("The measurement was not saved.\nThe photo file " + PhotoFiles::PhotoPath(id) +
                              " could not be written.");
@@ -205,9 +205,9 @@ void CMeasurementSheet::DropUnconfirmed() {
     }
     for (const QString& photo : photos)
         QFile::remove(QDir::current().filePath(photo));
-    const int position = m_position;
+    const int position = Position();
     OpenUserRows();
-    m_position = std::min(position, Count());
+    StandAt(std::min(position, Count()));
 }
 
 void CMeasurementSheet::Add(const PageSource& source, PageDocument& page) {
@@ -228,7 +228,7 @@ void CMeasurementSheet::Add(const PageSource& source, PageDocument& page) {
 }
 
 void CMeasurementSheet::Cancel(const PageSource&, PageDocument& page) {
-    const int position = m_position;
+    const int position = Position();
     OpenUserRows();
     DropPending();
     ShowPosition(page, position);
@@ -255,7 +255,7 @@ void CMeasurementSheet::SelectChanged(const PageSource& source, PageDocument& pa
     const std::optional<CRow> row = FetchRecord();
     if (!OfferSave(page, Buttons::YesNoCancel)) {
         if (IsNamed(name, "MeasureNo"))
-            page.SetValue("MeasureNo", QString::number(m_position));
+            page.SetValue("MeasureNo", QString::number(Position()));
         else
             page.SetValue("AllUserCtrl", QString::number(row ? row->Int(18) : m_user));
         return;

@@ -76,8 +76,8 @@ void CWorkoutSheet::ShowDay(PageDocument& page, const QString& mode, int day) {
         if (LocateDayOf(real, 0, position)) {
             // The day's plan is the actual's proposal.
             OpenDays(real, 0);
-            m_addMode = 0;
-            m_position = position;
+            LeaveAddMode();
+            StandAt(position);
             WorkoutRecord record;
             if (!FetchRow(record))
                 return;
@@ -106,8 +106,8 @@ void CWorkoutSheet::ShowDay(PageDocument& page, const QString& mode, int day) {
         m_useDefaultLists = 1;
     } else {
         OpenDays(real, 0);
-        m_addMode = 0;
-        m_position = position;
+        LeaveAddMode();
+        StandAt(position);
         if (!FetchRow(record))
             return;
         record.date = DateOfDay(quint8(day), 0, m_user).date;
@@ -203,8 +203,8 @@ bool CWorkoutSheet::RemoveStoredRow(PageDocument& page) {
     m_user = u;
     OpenDays(m_traits.realTable, c);
     m_user = shownUser;
-    m_addMode = 0;
-    m_position = position;
+    LeaveAddMode();
+    StandAt(position);
     WorkoutRecord record;
     if (!FetchRow(record))
         return true;
@@ -218,9 +218,8 @@ bool CWorkoutSheet::RemoveStoredRow(PageDocument& page) {
             "it?",
             Buttons::YesNo) != Answer::Yes)
         return false;
-    if (!ExecuteStatement(
-            QString("DELETE FROM %1 WHERE day = ? and category = ? and UserID = ?").arg(m_traits.realTable),
-            {d, c, int(u)})) {
+    if (!Execute(QString("DELETE FROM %1 WHERE day = ? and category = ? and UserID = ?").arg(m_traits.realTable),
+                 {d, c, int(u)})) {
         Messages::Refuse("The day was not removed.");
         return false;
     }
@@ -265,8 +264,8 @@ void CWorkoutSheet::ApplyStatus(PageDocument& page) {
     int position = day;
     if (LocateDayOf(m_currentTable, category, position)) {
         OpenDays(m_currentTable, category);
-        m_addMode = 0;
-        m_position = position;
+        LeaveAddMode();
+        StandAt(position);
         ShowCurrentRow(page);
     }
 }
@@ -402,8 +401,8 @@ void CWorkoutSheet::BackgroundChanged(const PageSource&, PageDocument& document)
         OpenDays(m_currentTable, category);
         FillSelectors(document);
         SelectorsFilled(document);
-        m_addMode = 0;
-        m_position = position;
+        LeaveAddMode();
+        StandAt(position);
         ShowCurrentRow(document);
     } else {
         document.SetValue("status", "1");

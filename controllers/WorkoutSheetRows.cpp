@@ -134,7 +134,7 @@ bool CWorkoutSheet::SaveRow(WorkoutRecord& record) {
         return false;
     }
     if (adding) {
-        m_addMode = 0;
+        LeaveAddMode();
         const quint8 shownUser = m_user;
         m_user = record.userId;
         OpenDays(m_currentTable, record.category);
@@ -160,8 +160,8 @@ void CWorkoutSheet::ShowStored(PageDocument& page, int category, int position) {
     m_statusFlag = 1;
     m_currentTable = m_traits.realTable;
     OpenDays(m_currentTable, category);
-    m_addMode = 0;
-    m_position = position;
+    LeaveAddMode();
+    StandAt(position);
     ShowCurrentRow(page);
 }
 
@@ -177,8 +177,8 @@ bool CWorkoutSheet::MoveProposal(int category, quint8 user, int day) {
     const quint8 shownUser = m_user;
     m_user = user;
     OpenDays(work, category);
-    m_addMode = 0;
-    m_position = position;
+    LeaveAddMode();
+    StandAt(position);
     WorkoutRecord record;
     const bool fetched = FetchRow(record);
     if (!fetched) {

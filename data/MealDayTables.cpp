@@ -1,6 +1,5 @@
 #include "MealDayTables.h"
 
-#include "CommonFunc.h"
 #include "Statement.h"
 
 namespace {
@@ -24,12 +23,11 @@ std::optional<CRow> ReadPortions(SQLHDBC connection, int id) {
     return ReadById(connection, "MealPortionsDB", id);
 }
 
-QHash<int, Food> Foods(SQLHDBC connection, const QStringList& lists) {
+QHash<int, Food> Foods(SQLHDBC connection, const QList<int>& listed) {
     QStringList ids;
-    for (const QString& list : lists)
-        for (const QString& item : list.split(',', Qt::SkipEmptyParts))
-            if (const long id = CommonFunc::ToLong(item); id > 0)
-                ids << QString::number(id); // numbers only: the lists are never joined into SQL as text
+    for (const int id : listed)
+        if (id > 0)
+            ids << QString::number(id); // numbers only: the lists are never joined into SQL as text
     QHash<int, Food> foods;
     if (ids.isEmpty())
         return foods;

@@ -42,8 +42,8 @@ struct Food {
     QString name;
     std::array<double, 4> values{};
 };
-// The catalogue foods that food lists ("12,7,12,") name, by ID, read in one query. IDs of 0 or less and
-// IDs the catalogue does not hold have no entry.
-QHash<int, Food> Foods(SQLHDBC connection, const QStringList& lists);
+// The catalogue foods of those IDs (CommonFunc::ListedIds reads them from food lists), by ID, read in one
+// query. IDs of 0 or less and IDs the catalogue does not hold have no entry.
+QHash<int, Food> Foods(SQLHDBC connection, const QList<int>& ids);
 
 } // namespace MealDayTables

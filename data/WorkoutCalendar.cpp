@@ -1,9 +1,8 @@
 #include "WorkoutCalendar.h"
 
 #include "Clock.h"
-#include "PageDocument.h"
-#include "PageTable.h"
 #include "Statement.h"
+#include "TableCursor.h"
 #include "Transaction.h"
 
 #include <optional>
@@ -231,7 +230,7 @@ bool CWorkoutCalendar::LocateDay(const QString& table, const QString& filter, in
     const int day = dayInPositionOut;
     CStatement statement = CStatement::OpenOn(m_connection);
     // The cursor's own select, so that the positions are the cursor's row numbers whatever the filter.
-    if (!statement.Execute(CPageTable::CursorSelect(table, filter))) {
+    if (!statement.Execute(CTableCursor::CursorSelect(table, filter))) {
         dayInPositionOut = -1;
         return false;
     }
@@ -258,7 +257,7 @@ int CWorkoutCalendar::RowNumberOfDay(const QString& table, quint8 day, quint8 ca
     return LocateDay(table, DayRowsFilter(category, user), position) ? position : -1;
 }
 
-void CWorkoutCalendar::FillWorkoutDaySelect(PageDocument& page, quint8 type, quint8 user) const {
+QList<int> CWorkoutCalendar::DaysOfType(quint8 type, quint8 user) const {
     QList<int> days;
     CStatement statement = CStatement::OpenOn(m_connection);
     if (statement.Execute("Select day from DailyCustomDB where dayType = ? and UserID = ? order by day",
@@ -269,16 +268,7 @@ void CWorkoutCalendar::FillWorkoutDaySelect(PageDocument& page, quint8 type, qui
         for (int day = 1; day <= CycleDays; ++day)
             if (DefaultDayType(quint8(day)) == type)
                 days << day;
-    page.ClearOptions("day");
-    for (int day : days)
-        page.AppendOption("day", QString::number(day), QString::number(day));
-}
-
-void CWorkoutCalendar::FillStatusSelect(PageDocument& page, quint8 category) {
-    page.ClearOptions("status");
-    const bool actual = category == ActualCategory;
-    page.AppendOption("status", actual ? "Not Performed" : "UnPlanned", "0");
-    page.AppendOption("status", actual ? "Performed" : "Planned", "1");
+    return days;
 }
 
 bool CWorkoutCalendar::DeleteUserRows(const QString& table, quint8 user) const {

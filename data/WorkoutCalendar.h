@@ -3,10 +3,9 @@
 #include "Odbc.h"
 
 #include <QDate>
+#include <QList>
 #include <QString>
 #include <QtGlobal>
-
-class PageDocument;
 
 // The 84-day training cycle: which day is which kind of workout, where a day falls in the calendar,
 // and the look-ups the workout sheets and reports share. The rules that need no database live here as
@@ -93,10 +92,8 @@ public:
     // cursor opened with DayRowsFilter(category, user) numbers them; -1 when it has none.
     int RowNumberOfDay(const QString& table, quint8 day, quint8 category, quint8 user) const;
 
-    // Fills the select "day" with the user's days of that type, in ascending order.
-    void FillWorkoutDaySelect(PageDocument& page, quint8 type, quint8 user) const;
-    // Fills the select "status" with the two words of the category (1 actual, else plan).
-    static void FillStatusSelect(PageDocument& page, quint8 category);
+    // The user's days of that type, in ascending order: the custom calendar's, else the pattern's.
+    QList<int> DaysOfType(quint8 type, quint8 user) const;
 
     // Deletes every row of the user from the table (the sheets empty their work table with it).
     bool DeleteUserRows(const QString& table, quint8 user) const;

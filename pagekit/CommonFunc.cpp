@@ -128,6 +128,14 @@ double ToDouble(const QString& text) {
     return LeadingNumber<double>(text);
 }
 
+QList<int> ListedIds(const QStringList& lists) {
+    QList<int> ids;
+    for (const QString& list : lists)
+        for (const QString& item : list.split(',', Qt::SkipEmptyParts))
+            ids << int(ToLong(item));
+    return ids;
+}
+
 QString NoteToStore(const QString& shown) {
     return shown.isEmpty() ? QString(" ") : shown;
 }

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QDate>
+#include <QList>
 #include <QString>
+#include <QStringList>
 #include <QTime>
 #include <cstdint>
 
@@ -60,6 +62,8 @@ bool CopyFolderFiles(const QString& source, const QString& target, const QString
 // first other character, and an empty or non-numeric text reads as 0.
 long ToLong(const QString& text);
 double ToDouble(const QString& text);
+// The IDs that food lists ("12,7,12,") name, each item read as ToLong reads it, in order.
+QList<int> ListedIds(const QStringList& lists);
 
 // Notes: the workout, measurement, vital and sleep tables keep an empty note as one blank (the meal tables
 // keep it empty), and a page shows that blank as an empty note.

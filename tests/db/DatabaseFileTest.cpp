@@ -125,6 +125,27 @@ TEST_F(DatabaseFileTest, AFileRemovedWhileRunningStopsEveryWriteWithAMessage) {
     EXPECT_FALSE(QFile::exists(db.DatabaseFile())) << "nothing made a new file in its place";
 }
 
+TEST_F(DatabaseFileTest, ACursorWithoutAPageReportsTheMissingFileAsAValueAndShowsNothing) {
+    // The data layer's cursor serves programs without pages too: what a user sees of a stopped write is
+    // the page binding's decision, so the cursor alone returns the reason and opens no box.
+    RecordingDialogs dialogs;
+    Dialogs::Install(&dialogs);
+    {
+        CTableCursor cursor("ExSetupDB", "");
+        ASSERT_TRUE(QFile::remove(db.DatabaseFile()));
+        CRecordValues values;
+        values.Set("ExName", "lost?");
+        cursor.EnterAddMode();
+        EXPECT_FALSE(cursor.StoreRecord(values));
+        EXPECT_EQ(cursor.LastWriteStatus().what, "the database file is gone");
+        EXPECT_FALSE(cursor.Execute("DELETE FROM ExSetupDB"));
+        EXPECT_EQ(cursor.LastWriteStatus().what, "the database file is gone");
+    }
+    Dialogs::Install(nullptr);
+    EXPECT_TRUE(dialogs.boxes.empty()) << qPrintable(dialogs.boxes.front().text);
+    EXPECT_FALSE(QFile::exists(db.DatabaseFile())) << "nothing made a new file in its place";
+}
+
 TEST_F(DatabaseFileTest, AHomeInUseThatLostItsDatabaseIsNotSeededAgain) {
     const QString home = db.Home() + "/homes";
     const struct {

@@ -304,7 +304,7 @@ TEST_F(WorkoutCalendarTest, TheDayAndStatusSelects) {
     EXPECT_EQ(page.OptionValues("status"), QStringList({"0", "1"}));
 }
 
-TEST_F(WorkoutCalendarTest, DeleteUserRowsAndExecuteStatement) {
+TEST_F(WorkoutCalendarTest, DeleteUserRowsAndExecute) {
     Workout("tmpUpperBodyDB", 1, QDate(2024, 3, 1), PlanCategory);
     Workout("tmpUpperBodyDB", 1, QDate(2024, 3, 1), ActualCategory);
     Workout("tmpUpperBodyDB", 1, QDate(2024, 3, 1), PlanCategory, OtherUser);
@@ -313,8 +313,8 @@ TEST_F(WorkoutCalendarTest, DeleteUserRowsAndExecuteStatement) {
     EXPECT_EQ(db.QueryInt("SELECT count(*) FROM tmpUpperBodyDB WHERE UserID = 4"), 1);
     EXPECT_TRUE(cursor->DeleteUserRows("tmpUpperBodyDB", User)) << "nothing left to delete is no failure";
 
-    EXPECT_TRUE(cursor->ExecuteStatement("UPDATE tmpUpperBodyDB SET Note = ? WHERE UserID = ?", {"it's", 4}));
+    EXPECT_TRUE(cursor->Execute("UPDATE tmpUpperBodyDB SET Note = ? WHERE UserID = ?", {"it's", 4}));
     EXPECT_EQ(db.QueryText("SELECT Note FROM tmpUpperBodyDB"), "it's");
-    EXPECT_FALSE(cursor->ExecuteStatement("UPDATE NoSuchTable SET x = 1"));
+    EXPECT_FALSE(cursor->Execute("UPDATE NoSuchTable SET x = 1"));
     EXPECT_FALSE(cursor->LastWriteStatus().Text().isEmpty());
 }

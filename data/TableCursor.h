@@ -1,7 +1,6 @@
 #pragma once
 
 #include "Odbc.h"
-#include "PageDocument.h"
 #include "RecordValues.h"
 #include "Row.h"
 #include "Statement.h"
@@ -11,55 +10,23 @@
 
 #include <optional>
 
-// Base of every page controller and of the short-lived side-table cursors: a scrollable cursor over one
-// table and, at the same time, the object that serves one page. The virtual page operations keep the
-// declaration order the dispatcher was designed around, the two reserved slots included.
+// A scrollable cursor over one table, the base of every page controller (through CPageTable) and of the
+// short-lived side-table cursors. It knows SQL, keys and transactions and nothing of pages: a failure is
+// returned as a value (false, with LastWriteStatus saying why), and what the user sees of it is decided
+// above, by the page binding and the controllers.
 //
 // The cursor is the snapshot the driver returns for "SELECT rowid, * FROM <table><filter>": positions
 // are 1-based, ShowRecord fetches by absolute position, and table column n is column n of a fetched
 // CRow. Writes never go through the snapshot (the driver's positioned update would write every column
 // from a stale copy): they are prepared statements keyed by the row's rowid and its key columns as shown,
 // naming only the columns they change, and the cursor is opened again afterwards.
-class CPageTable {
+class CTableCursor {
 public:
-    CPageTable(const QString& table, const QString& defaultFilter);
-    virtual ~CPageTable();
+    CTableCursor(const QString& table, const QString& defaultFilter);
+    virtual ~CTableCursor();
 
-    CPageTable(const CPageTable&) = delete;
-    CPageTable& operator=(const CPageTable&) = delete;
-
-    virtual void ShowRecord(PageDocument& document);
-    virtual int Save(const PageSource& source, PageDocument& document);
-    virtual void UpdateNavButtons(PageDocument& document);
-    virtual void Add(const PageSource& source, PageDocument& document);
-    virtual void First(const PageSource& source, PageDocument& document);
-    virtual void Prev(const PageSource& source, PageDocument& document);
-    virtual void Next(const PageSource& source, PageDocument& document);
-    virtual void Last(const PageSource& source, PageDocument& document);
-    virtual void Delete(const PageSource& source, PageDocument& document);
-    virtual void Cancel(const PageSource& source, PageDocument& document);
-    virtual void SelectChanged(const PageSource& source, PageDocument& document);
-    virtual void Load(const PageSource& source, PageDocument& document);
-    virtual void Reserved1(const PageSource& source, PageDocument& document);
-    virtual void BeforeUnload(const PageSource& source, PageDocument& document, int flag);
-    virtual void BackgroundChanged(const PageSource& source, PageDocument& document);
-    virtual void Browse(const PageSource& source, PageDocument& document);
-    virtual void Show(const PageSource& source, PageDocument& document);
-    virtual void Reserved2(const PageSource& source, PageDocument& document);
-    virtual void PrevPage(const PageSource& source, PageDocument& document);
-    virtual void NextPage(const PageSource& source, PageDocument& document);
-    virtual void DelImg(const PageSource& source, PageDocument& document);
-    virtual void Restore(const PageSource& source, PageDocument& document);
-    virtual void View(const PageSource& source, PageDocument& document);
-    virtual void CopyUsda(const PageSource& source, PageDocument& document);
-    virtual void UsdaButton(const PageSource& source, PageDocument& document);
-    virtual void CreateNewCycle(const PageSource& source, PageDocument& document);
-    virtual void RadioSim(const PageSource& source, PageDocument& document);
-    virtual void RemoveFromInterval(const PageSource& source, PageDocument& document);
-    virtual void AddToInterval(const PageSource& source, PageDocument& document);
-
-    // Shows the source's "value" in the "Korvel" error box (the page's vc_msg element).
-    void ShowMessage(const PageSource& source, PageDocument& document);
+    CTableCursor(const CTableCursor&) = delete;
+    CTableCursor& operator=(const CTableCursor&) = delete;
 
     // --- The cursor -------------------------------------------------------------------------------
 
@@ -83,6 +50,9 @@ public:
     int Count() const { return m_count; }
     bool InAddMode() const { return m_addMode != 0; }
     void EnterAddMode() { m_addMode = 1; }
+    void LeaveAddMode() { m_addMode = 0; }
+    // Moves the position without fetching; the add mode stays as it is.
+    void StandAt(int position) { m_position = position; }
     // The new record was stored: it becomes the last row.
     void RecordAdded();
 
@@ -109,31 +79,6 @@ public:
     // smallest user, who becomes the shared one too. True when it gave way.
     bool ReplaceRemovedUser(quint8& user);
 
-    // --- Page helpers --------------------------------------------------------------------------------
-
-    // Fills "AllUserCtrl" with every user (short names) and makes the smallest user current if none is.
-    // The user setup page shows every name in full (fullNames).
-    void FillUserSelector(const PageSource& source, PageDocument& document, bool fullNames = false);
-    // Adds one user option before position 1, appended while the list holds fewer than two (the list
-    // shows u1, u4, u3, u2 for users read as u1..u4). Names of 21 or more characters show as their first
-    // 15 and "..", unless full is set. The caller has made sure the page has "AllUserCtrl".
-    void AddUserOption(PageDocument& document, const QString& name, int id, bool full);
-    // Removes every option of the select; returns how many there were.
-    int ClearSelect(PageDocument& document, const QString& name);
-    // Gives "cday" the days of the month chosen in "month" and "year" ("01" .. "31", values 1 .. 31).
-    void FillDaySelect(PageDocument& document);
-    // Shows a date in the selects "month", "year" and "cday"; a year the list lacks is added to it. An
-    // invalid date writes nothing.
-    void ShowDate(PageDocument& document, const QDate& date);
-    // The date the three selects hold; nullopt when they are missing or hold no real date.
-    static std::optional<QDate> DateOnPage(PageDocument& document);
-    // The refusal of a save whose page date cannot be read.
-    static void RefuseUnreadableDate();
-    int UsersListed() const { return m_usersListed; }
-    // The text a combo box's field held before the last choice in its list put the chosen name there:
-    // what the user typed for the record being left. No value when the field does not keep it.
-    static std::optional<QString> TypedBeforeChoice(PageDocument& document, const QString& field);
-
     // --- Writes --------------------------------------------------------------------------------------
 
     // Inserts a row into the cursor's table with the desktop's marks: the next even id where the table
@@ -153,16 +98,14 @@ public:
     // The same rules for the rows of table that match every column of `where`; no match is a failure.
     bool UpdateWhere(const QString& table, CRecordValues values, const CRecordValues& where);
     // The saving pattern of every controller: insert in add mode (then RecordAdded), otherwise update
-    // the current row; open the cursor again and stand on the stored row. On failure, when what is not
-    // empty, the "Korvel" error box says "<what> was not saved." with the driver's reason.
-    bool StoreRecord(const CRecordValues& values, const QString& what);
-    // Runs one statement on an extra statement of the cursor's connection. "No row matched" is success.
+    // the current row; open the cursor again and stand on the stored row. False (with LastWriteStatus)
+    // when nothing was stored; the cursor then stands where it stood.
+    bool StoreRecord(const CRecordValues& values);
+    // One update, delete or other statement on an extra statement of the cursor's connection (so inside
+    // its transaction). "No row matched" is success.
     bool Execute(const QString& sql, const QList<SqlValue>& parameters = {});
     // Why the last write or Execute failed.
     const Odbc::Status& LastWriteStatus() const { return m_writeStatus; }
-    void ReportWriteFailure(const QString& what) { ReportWriteFailure(what, m_writeStatus); }
-    // "<what> was not saved." with the reason of that status, in the "Korvel" error box.
-    static void ReportWriteFailure(const QString& what, const Odbc::Status& status);
 
     // --- Workout calendar ----------------------------------------------------------------------------
     // Every controller asks these through its cursor; each runs on a statement of its own, so the
@@ -190,18 +133,8 @@ public:
     int RowNumberOfDay(const QString& table, quint8 day, quint8 category, quint8 user) const {
         return Calendar().RowNumberOfDay(table, day, category, user);
     }
-    void FillWorkoutDaySelect(PageDocument& page, quint8 type, quint8 user) const {
-        Calendar().FillWorkoutDaySelect(page, type, user);
-    }
-    static void FillStatusSelect(PageDocument& page, quint8 category) {
-        CWorkoutCalendar::FillStatusSelect(page, category);
-    }
     // False (with LastWriteStatus) when the rows were not deleted.
     bool DeleteUserRows(const QString& table, quint8 user);
-    // One update or delete on a statement of its own; "no row matched" is success.
-    bool ExecuteStatement(const QString& sql, const QList<SqlValue>& parameters = {}) {
-        return Execute(sql, parameters);
-    }
     CWorkoutCalendar Calendar() const { return CWorkoutCalendar(Connection()); }
 
     // --- Connection ----------------------------------------------------------------------------------
@@ -224,6 +157,15 @@ public:
     const QString& OpenTable() const { return m_openTable.isEmpty() ? m_tableName : m_openTable; }
 
 protected:
+    // Called once for every write that the missing database file stops, with the text that says so,
+    // before the write returns false. The cursor shows nothing; the page binding tells the user.
+    virtual void WriteStopped(const QString& reason);
+
+private:
+    void RunFirstCursorSetup();
+    // An extra statement for a write; invalid (with LastWriteStatus saying why) when it cannot write.
+    CStatement OpenWriteStatement();
+
     // Field order follows the handles' lifetimes: the statement is released before the connection.
     quint8 m_addMode = 0;
     int m_position = 0;
@@ -232,14 +174,7 @@ protected:
     QString m_filter;
     EnvHandle m_environment;
     ConnectionHandle m_connection;
-    quint8 m_usersListed = 0;
     CStatement m_statement;
-
-private:
-    void RunFirstCursorSetup();
-    // An extra statement for a write; invalid (with LastWriteStatus saying why) when it cannot write.
-    CStatement OpenWriteStatement();
-
     bool m_connected = false;
     qint64 m_currentRowId = 0;
     CRecordValues m_currentKey; // the shown row's key columns, as fetched
@@ -247,12 +182,4 @@ private:
     QString m_openCountSuffix;
     QString m_openSelectSuffix;
     Odbc::Status m_writeStatus;
-};
-
-// Base of the report and chart controllers: shows no row and never stores.
-class CReportTable : public CPageTable {
-public:
-    using CPageTable::CPageTable;
-    void ShowRecord(PageDocument& document) override;
-    int Save(const PageSource& source, PageDocument& document) override;
 };
