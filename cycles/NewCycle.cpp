@@ -9,7 +9,7 @@
 #include "Schema.h"
 #include "Statement.h"
 #include "Transaction.h"
-#include "UserDB.h"
+#include "UserRecords.h"
 
 #include <QDir>
 #include <QFile>

@@ -2,6 +2,7 @@
 #include "MeasurementDB.h"
 
 #include "CommonFunc.h"
+#include "MeasurementTables.h"
 #include "Messages.h"
 #include "Schema.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "StrengthSheet.h"
+#include "StrengthSets.h"
 #include "WorkoutReport.h"
 
 // The upper-body and the lower-body workout report (ULREPORT.HTM, LOREPORT.HTM): one class, two objects

@@ -1,5 +1,9 @@
 #pragma once
 
+// body/: the pages that record the body: this measurement sheet with its photos (its columns and the
+// removal of its attachments are in data/MeasurementTables.h, the units in data/MeasureUnits.h), and the
+// vital measurement (IrrMeasurement) and sleep sheets over the shared entry sheet (EntrySheet).
+
 #include "Dialogs.h"
 #include "MeasureImage.h"
 #include "MeasureUnits.h"
@@ -8,22 +12,6 @@
 #include <QImage>
 
 #include <optional>
-
-// MeasurementDB columns (from 1), as the sheet and the reports read them: date, the ten lengths (left
-// thigh, right thigh, left arm, right arm, left calf, right calf, chest, waist, neck, hips), weight, fat,
-// note, the handheld record id, the attribute, ID, UserID.
-namespace MeasurementColumns {
-inline constexpr int Date = 1;
-inline constexpr int FirstLength = 2;
-inline constexpr int Lengths = 10;
-inline constexpr int Chest = 8;
-inline constexpr int Waist = 9;
-inline constexpr int Hips = 11;
-inline constexpr int Weight = 12;
-inline constexpr int Fat = 13;
-inline constexpr int Note = 14;
-inline constexpr int Id = 17;
-} // namespace MeasurementColumns
 
 // The measurement sheet: a user's body measurements numbered 1..n in the order they were taken, each
 // with its height and three more lengths beside it (MeasExtDB) and one photo (a JPEG in the images
@@ -49,9 +37,6 @@ public:
 
     // The JPEG copy of a picture chosen but not stored yet.
     static QString PendingPhotoPath();
-    // Deletes a measurement's extra values and photo rows, on the cursor's connection (the caller's
-    // transaction), and adds the photo files to remove once the rows are gone for good.
-    static bool DeleteAttachments(CPageTable& cursor, qint64 id, QStringList& photos);
 
 private:
     // The height and the three lengths kept beside a measurement, in inches.

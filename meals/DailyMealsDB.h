@@ -1,5 +1,9 @@
 #pragma once
 
+// meals/: the meal pages: the meal setup (MealsDB, the meals and their foods) and this daily meal sheet.
+// The day tables' columns are in data/MealDayTables.h, shared with the meal report (reports/) and the
+// meal reminders (desktop/).
+
 #include "PageTable.h"
 
 #include <QDate>

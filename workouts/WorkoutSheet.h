@@ -1,5 +1,10 @@
 #pragma once
 
+// workouts/: the workout pages. CWorkoutSheet is the day flow the three daily sheets share (plan and actual,
+// proposals waiting in the tmp tables, the calendar); CStrengthSheet adds the body-part sets of the upper-
+// and lower-body sheets (DailyUpperBodyDB, DailyLowerBodyDB), DailyAerobicsDB the aerobics sheet, and
+// ExSetupDb is the exercise setup the sheets offer their exercises from. Their reports are in reports/.
+
 #include "Dialogs.h"
 #include "PageTable.h"
 

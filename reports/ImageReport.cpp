@@ -1,7 +1,7 @@
 #include "ImageReport.h"
 
 #include "CommonFunc.h"
-#include "MeasurementDB.h"
+#include "MeasurementTables.h"
 #include "PageHost.h"
 #include "PhotoFiles.h"
 #include "ProcessState.h"

@@ -1,5 +1,10 @@
 #pragma once
 
+// reports/: every report page and the graph pages; they read what the sheets stored and write nothing. Three
+// bases serve them: CDayReport (a user's day: the workout, body-part, aerobics, meal and measurement reports),
+// CEntryReport (the vital and sleep reports) and CGraphReport (the chart pages); the photo report stands on
+// CReportTable alone. What a report shares with a sheet lives below both (data/, pagetable/), in no sheet's header.
+
 #include "PageTable.h"
 
 #include <optional>

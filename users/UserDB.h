@@ -1,5 +1,8 @@
 #pragma once
 
+// users/: who the pages are for: this user setup page and the start page, which creates the default user.
+// Removing a user's records is in data/UserRecords.h, shared with a new cycle.
+
 #include "PageTable.h"
 
 // The user setup page: up to five users with name, goal, salutation and birth date. The cursor always
@@ -31,13 +34,3 @@ private:
     // Writes the salutation and birth date beside the user, on this cursor's connection.
     bool StoreMoreInfo(int id, const QDate& birth, int salutation);
 };
-
-// Removes everything of user `user` from the connected database, in one transaction: the daily sheets,
-// the meal lists, the measurements with their photos (the files go only once the rows are gone), the
-// salutation and birth date, and, when asked, the user row itself. Vitals and sleep stay.
-// True when all of it was removed; on failure nothing is.
-bool DeleteUserData(CPageTable& cursor, int user, bool withUserRow);
-// The rows of DeleteUserData, inside a transaction the caller holds on the cursor's connection. The photo
-// files of the removed measurements (paths under the home) are added to photos, for the caller to remove
-// once it has committed. False, with the cursor's LastWriteStatus, when a statement failed.
-bool DeleteUserRecords(CPageTable& cursor, int user, bool withUserRow, QStringList& photos);

@@ -1,5 +1,8 @@
 #pragma once
 
+// cycles/: the end of a cycle and its backups: the New Cycle page, CycleBackup (the backup database with one
+// user's cycle and its photos) and BackupMode (the program opened on a backup, and its way back).
+
 #include "BackupMode.h"
 #include "PageTable.h"
 

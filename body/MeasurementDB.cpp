@@ -2,6 +2,7 @@
 
 #include "Clock.h"
 #include "CommonFunc.h"
+#include "MeasurementTables.h"
 #include "Messages.h"
 #include "PageHost.h"
 #include "PhotoFiles.h"
@@ -177,16 +178,6 @@ bool CMeasurementSheet::OfferSave(PageDocument& page, Buttons buttons) {
     return true;
 }
 
-bool CMeasurementSheet::DeleteAttachments(CPageTable& cursor, qint64 id, QStringList& photos) {
-    CStatement bitmaps = cursor.OpenExtraStatement();
-    if (bitmaps.Execute("select id, type from MeasBitmapDB where id = ?", {id}))
-        while (bitmaps.Fetch())
-            photos << PhotoFiles::PhotoPath(bitmaps.Int(1).value_or(0), bitmaps.Int(2).value_or(0));
-    bitmaps.CloseCursor();
-    return cursor.Execute("delete from MeasExtDB where MeasurementID = ?", {id}) &&
-           cursor.Execute("delete from MeasBitmapDB where id = ?", {id});
-}
-
 void CMeasurementSheet::DropUnconfirmed() {
     const qint64 id = m_unconfirmedId;
     m_unconfirmedId = 0;
@@ -197,7 +188,7 @@ void CMeasurementSheet::DropUnconfirmed() {
     {
         CTransaction transaction(Connection());
         deleted = transaction.IsActive() && Execute("delete from MeasurementDB where id = ?", {id}) &&
-                  DeleteAttachments(*this, id, photos) && transaction.Commit();
+                  MeasurementTables::DeleteAttachments(*this, id, photos) && transaction.Commit();
     }
     if (!deleted) {
         ReportWriteFailure("The removal of the new measurement");

@@ -2,7 +2,7 @@
 
 #include "CommonFunc.h"
 #include "MeasureUnits.h"
-#include "MeasurementDB.h"
+#include "MeasurementTables.h"
 #include "Statement.h"
 
 #include <cmath>
