@@ -1,10 +1,9 @@
 // Korvel's page frame: the menu bar and its behaviour, and the writers of the parts every page repeats
 // (the head's links, the frame around the form with its hidden fields, a sheet's note and button strip,
-// a report's banner, note and foot). They are written
-// here, once, so that the frame is the same on every page and a change to it is made in one place; a
-// page carries the placeholder and calls the writers where the parts go. The choice panels (date, time,
-// entry keys) are written by validations.js, the graph pages by graph.js, the workout reports' keys by
-// reports.js, in the same way.
+// a report's banner, note and foot). They are written here, once, so that the frame is the same on every
+// page and a change to it is made in one place; a page calls the writers where the parts go. The choice
+// panels (date, time, entry keys) are written by validations.js, the graph pages by graph.js, the workout
+// reports' keys by reports.js, in the same way.
 //
 // What a working page contains (its form id selects its controller in the program):
 //
@@ -264,10 +263,10 @@ function write_page_close() {
     document.write('</form>\n</td></tr></table>\n');
 }
 
-// The frame's hidden fields, written where the page calls them inside its form, so that a change to
-// them is made here once. The program clicks before_unload before the page is left and bk_changed
-// when its data changed outside; the page scripts click vc_msg, ab_dlg and utilities_dlg to have it
-// show a message, the about and the utilities dialogs.
+// The frame's hidden fields, written into the form by write_page_open, so that a change to them is
+// made here once. The program clicks before_unload before the page is left and bk_changed when its
+// data changed outside; the page scripts click vc_msg, ab_dlg and utilities_dlg to have it show a
+// message, the about and the utilities dialogs.
 function write_page_fields() {
     var names = ['before_unload', 'vc_msg', 'ab_dlg', 'utilities_dlg', 'bk_changed'];
     var html = '';
