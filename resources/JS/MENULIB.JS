@@ -1,9 +1,9 @@
 // Korvel's page frame: the menu bar and its behaviour, and the writers of the parts every page repeats
-// (the hidden fields, a sheet's note and button strip, a report's banner, note and foot). They are written
-// here, once, so that the frame is the same on every page and a change to it is made in one place; a
-// page carries the placeholder and calls the writers where the parts go. The choice panels (date, time,
-// entry keys) are written by validations.js, the graph pages by graph.js, the workout reports' keys by
-// reports.js, in the same way.
+// (the head's links, the frame around the form with its hidden fields, a sheet's note and button strip,
+// a report's banner, note and foot). They are written here, once, so that the frame is the same on every
+// page and a change to it is made in one place; a page calls the writers where the parts go. The choice
+// panels (date, time, entry keys) are written by validations.js, the graph pages by graph.js, the workout
+// reports' keys by reports.js, in the same way.
 //
 // What a working page contains (its form id selects its controller in the program):
 //
@@ -11,27 +11,22 @@
 //   <html>
 //   <head>
 //   <meta charset="utf-8">
-//   <title>Korvel</title>
-//   <link rel="stylesheet" href="res://Korvel.exe/CSS/flybuttons.css">
-//   <script src="res://Korvel.exe/JS/validations.js"></script>
 //   <script src="res://Korvel.exe/JS/menuLib.js"></script>
-//   <script src="res://Korvel.exe/JS/combobox.htc"></script>   <!-- only where a combo box is used -->
+//   <script>write_page_head('User Setup - Korvel', ['combobox.htc']);</script>  <!-- title, style sheet, scripts -->
+//   <style> ... the page's own rules, after the style sheet ... </style>
 //   </head>
 //   <body onunload="document.forms[0].before_unload.click()" onclick="menu_body_click(event)">
-//   <table class="page"><tr><td id="MenuBarTD"></td></tr>          <!-- the menu bar goes here -->
-//   <tr><td class="content">
-//   <form id="UserSetup" name="UserSetup">
-//     <script>write_page_fields();</script>      <!-- the hidden fields the program clicks -->
+//   <script>write_page_open('UserSetup');</script>  <!-- menu bar cell, content cell, form, hidden fields -->
 //     <script>write_sheet_fields();</script>     <!-- editing pages: save_move and error_found -->
 //     ... the page's own elements ...
 //     <script>write_button_strip([['Save', 'SAVE', 'Save user', 'before_saving_usersetup()']], 'home');</script>
-//   </form>
-//   </td></tr></table>
+//   <script>write_page_close();</script>
 //   </body>
 //   </html>
 //
-// - The placeholder is any element with id "MenuBarTD" (a table cell or a div). The bar is written
-//   into it when the document has been parsed (or at once, when this script comes after it).
+// - The placeholder is any element with id "MenuBarTD" (a table cell or a div; write_page_open writes
+//   the cell). The bar is written into it when the document has been parsed (or at once, when this
+//   script comes after it).
 // - Report pages get a "Print..." push button in the bar that calls print_report(), and the hidden
 //   button "print_done" that the program clicks when its print dialog has closed. The bar adds them
 //   by itself on the report forms (UpperBodyReport, LowerBodyReport, AerobicsReport,
@@ -234,10 +229,44 @@ function korvel_menu_markup(withPrint) {
     return html;
 }
 
-// The frame's hidden fields, written where the page calls them inside its form, so that a change to
-// them is made here once. The program clicks before_unload before the page is left and bk_changed
-// when its data changed outside; the page scripts click vc_msg, ab_dlg and utilities_dlg to have it
-// show a message, the about and the utilities dialogs.
+// The head of a framed page, after this script's own tag: its title, the style sheet, the validations
+// library and the page's own scripts (names under JS/, in the order they load). The validations library
+// comes after this one, so its display_utility and display_about replace the stand-ins below, as they
+// would have if it came first; nothing here calls it before the page has been parsed.
+function write_page_head(title, scripts) {
+    var names = ['validations.js'].concat(scripts || []);
+    var html = '<title>' + title + '</title>\n' +
+               '<link rel="stylesheet" href="' + KORVEL_MODULE + 'CSS/flybuttons.css">\n';
+    for (var i = 0; i < names.length; i++)
+        html += '<script src="' + KORVEL_MODULE + 'JS/' + names[i] + '"></scr' + 'ipt>\n';
+    document.write(html);
+}
+
+// The frame around a page's form: the menu bar's cell, the content cell and the form (its id `form`
+// selects the page's controller) with the hidden fields; write_page_close ends the three. `options`
+// gives the form's name where it is not its id (`name`), and what stands in the content cell before the
+// form: a heading (`heading`), a hint (`hint`) and the user selector (`users`).
+function write_page_open(form, options) {
+    var o = options || {};
+    var html = '<table class="page"><tr><td id="MenuBarTD"></td></tr>\n<tr><td class="content">\n';
+    if (o.heading)
+        html += '<h1>' + o.heading + '</h1>\n';
+    if (o.hint)
+        html += '<p class="hint">' + o.hint + '</p>\n';
+    if (o.users)
+        html += '<div class="userbar"><label>User</label><select name="AllUserCtrl"></select></div>\n';
+    document.write(html + '<form id="' + form + '" name="' + (o.name || form) + '">\n');
+    write_page_fields();
+}
+
+function write_page_close() {
+    document.write('</form>\n</td></tr></table>\n');
+}
+
+// The frame's hidden fields, written into the form by write_page_open, so that a change to them is
+// made here once. The program clicks before_unload before the page is left and bk_changed when its
+// data changed outside; the page scripts click vc_msg, ab_dlg and utilities_dlg to have it show a
+// message, the about and the utilities dialogs.
 function write_page_fields() {
     var names = ['before_unload', 'vc_msg', 'ab_dlg', 'utilities_dlg', 'bk_changed'];
     var html = '';
