@@ -142,7 +142,7 @@ bool CExSetupApp::InitInstance() {
     if (m_startHidden)
         frame->hide();
     else
-        frame->showMaximized();
+        frame->ShowMaximizedWindow();
     return true;
 }
 

@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QMenuBar>
+#include <QScreen>
 #include <QWindow>
 
 #include <utility>
@@ -165,8 +166,17 @@ void CMainFrame::HideAllWindows() {
     hide();
 }
 
-void CMainFrame::ShowAllWindows() {
+void CMainFrame::ShowMaximizedWindow() {
+    static constexpr QSize kPageSize(1024, 768);
+    if (const QScreen* shown = screen()) {
+        const QRect available = shown->availableGeometry();
+        setGeometry(QRect(available.topLeft(), kPageSize.expandedTo(size()).boundedTo(available.size())));
+    }
     showMaximized();
+}
+
+void CMainFrame::ShowAllWindows() {
+    ShowMaximizedWindow();
     raise();
     activateWindow();
     const QList<QPointer<QWidget>> hidden = std::exchange(m_hidden, {});

@@ -44,6 +44,9 @@ public:
     // Every window of the program that has a title: hidden, or shown again with this one maximised.
     void HideAllWindows();
     void ShowAllWindows();
+    // Shows the window maximised. Where nothing maximises it (a desktop without a window manager), it
+    // shows at the size the pages are laid out for, 1024 × 768, or the whole screen where that is smaller.
+    void ShowMaximizedWindow();
     // The system time was set (or the machine woke up).
     void OnTimeChange();
     bool MidnightMinute() const { return m_midnightMinute; }

@@ -227,6 +227,21 @@ protected:
         RealInput::WaitFor([&] { return (window = FindWindow(display, first.processId(), title)) != 0; }, 60000);
         return window;
     }
+    // Without a window manager nothing maximises the window: it must still come at the size the pages are
+    // laid out for, and within the screen.
+    void ExpectPageSized(Window window) {
+        // The size is set before the window is mapped; the server may report it a moment later.
+        XWindowAttributes attributes{};
+        RealInput::WaitFor([&] {
+            XGetWindowAttributes(display, window, &attributes);
+            return attributes.width >= 1024;
+        }, 5000);
+        const Screen* screen = DefaultScreenOfDisplay(display);
+        EXPECT_GE(attributes.width, 1024);
+        EXPECT_GE(attributes.height, 768);
+        EXPECT_LE(attributes.width, WidthOfScreen(screen));
+        EXPECT_LE(attributes.height, HeightOfScreen(screen));
+    }
     void PressReturn(Window window) {
         XSetInputFocus(display, window, RevertToParent, CurrentTime);
         const KeyCode key = XKeysymToKeycode(display, XStringToKeysym("Return"));
@@ -251,6 +266,7 @@ TEST_F(ProgramWithoutNotificationArea, KeepsRunningWhenClosedAndASecondStartShow
     const Window window = WaitForWindow(" Korvel");
     ASSERT_NE(window, 0u) << "the start page's window did not come";
     ASSERT_EQ(runs.WaitForState("maximized"), "maximized");
+    ExpectPageSized(window);
 
     // The close button: the program says how to come back, and goes on hidden.
     ASSERT_TRUE(RealInput::CloseWindow(window));
@@ -265,6 +281,7 @@ TEST_F(ProgramWithoutNotificationArea, KeepsRunningWhenClosedAndASecondStartShow
     ASSERT_TRUE(second.waitForFinished(60000));
     EXPECT_EQ(second.exitCode(), 0);
     EXPECT_EQ(runs.WaitForState("maximized", 10000), "maximized");
+    ExpectPageSized(window);
 
     EXPECT_EQ(runs.Ask({"--command", "32772"}), "ok");
     ASSERT_TRUE(first.waitForFinished(30000));
