@@ -309,8 +309,7 @@ void CEntrySheet::SelectChanged(const PageSource& source, PageDocument& document
         const int position = int(CommonFunc::ToLong(chosen));
         if (position < 1 || position > Count())
             return;
-        LeaveAddMode();
-        StandAt(position);
+        StandOnRow(position);
         ShowRecord(document);
         return;
     }

@@ -71,8 +71,7 @@ void CMeasurementSheet::ShowPosition(PageDocument& page, int position) {
     if (Count() == 0) {
         First({}, page);
     } else {
-        LeaveAddMode();
-        StandAt(std::clamp(position, 1, Count()));
+        StandOnRow(std::clamp(position, 1, Count()));
         ShowRecord(page);
         UpdateNavButtons(page);
     }

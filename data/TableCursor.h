@@ -53,6 +53,11 @@ public:
     void LeaveAddMode() { m_addMode = 0; }
     // Moves the position without fetching; the add mode stays as it is.
     void StandAt(int position) { m_position = position; }
+    // Stands on the stored row at that position, out of add mode, without fetching it.
+    void StandOnRow(int position) {
+        LeaveAddMode();
+        StandAt(position);
+    }
     // The new record was stored: it becomes the last row.
     void RecordAdded();
 

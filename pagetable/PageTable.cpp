@@ -34,8 +34,7 @@ void CPageTable::Add(const PageSource&, PageDocument& document) {
 
 void CPageTable::First(const PageSource&, PageDocument& document) {
     if (Count() > 0) {
-        LeaveAddMode();
-        StandAt(1);
+        StandOnRow(1);
         ShowRecord(document);
     }
     UpdateNavButtons(document);
@@ -43,8 +42,7 @@ void CPageTable::First(const PageSource&, PageDocument& document) {
 
 void CPageTable::Prev(const PageSource&, PageDocument& document) {
     if (Position() > 1) {
-        LeaveAddMode();
-        StandAt(Position() - 1);
+        StandOnRow(Position() - 1);
         ShowRecord(document);
     }
     UpdateNavButtons(document);
@@ -52,8 +50,7 @@ void CPageTable::Prev(const PageSource&, PageDocument& document) {
 
 void CPageTable::Next(const PageSource&, PageDocument& document) {
     if (Position() < Count()) {
-        LeaveAddMode();
-        StandAt(Position() + 1);
+        StandOnRow(Position() + 1);
         ShowRecord(document);
     }
     UpdateNavButtons(document);
@@ -61,8 +58,7 @@ void CPageTable::Next(const PageSource&, PageDocument& document) {
 
 void CPageTable::Last(const PageSource&, PageDocument& document) {
     if (Position() < Count()) {
-        LeaveAddMode();
-        StandAt(Count());
+        StandOnRow(Count());
         ShowRecord(document);
     }
     UpdateNavButtons(document);

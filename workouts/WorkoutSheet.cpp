@@ -76,8 +76,7 @@ void CWorkoutSheet::ShowDay(PageDocument& page, const QString& mode, int day) {
         if (LocateDayOf(real, 0, position)) {
             // The day's plan is the actual's proposal.
             OpenDays(real, 0);
-            LeaveAddMode();
-            StandAt(position);
+            StandOnRow(position);
             WorkoutRecord record;
             if (!FetchRow(record))
                 return;
@@ -106,8 +105,7 @@ void CWorkoutSheet::ShowDay(PageDocument& page, const QString& mode, int day) {
         m_useDefaultLists = 1;
     } else {
         OpenDays(real, 0);
-        LeaveAddMode();
-        StandAt(position);
+        StandOnRow(position);
         if (!FetchRow(record))
             return;
         record.date = DateOfDay(quint8(day), 0, m_user).date;
@@ -203,8 +201,7 @@ bool CWorkoutSheet::RemoveStoredRow(PageDocument& page) {
     m_user = u;
     OpenDays(m_traits.realTable, c);
     m_user = shownUser;
-    LeaveAddMode();
-    StandAt(position);
+    StandOnRow(position);
     WorkoutRecord record;
     if (!FetchRow(record))
         return true;
@@ -264,8 +261,7 @@ void CWorkoutSheet::ApplyStatus(PageDocument& page) {
     int position = day;
     if (LocateDayOf(m_currentTable, category, position)) {
         OpenDays(m_currentTable, category);
-        LeaveAddMode();
-        StandAt(position);
+        StandOnRow(position);
         ShowCurrentRow(page);
     }
 }
@@ -401,8 +397,7 @@ void CWorkoutSheet::BackgroundChanged(const PageSource&, PageDocument& document)
         OpenDays(m_currentTable, category);
         FillSelectors(document);
         SelectorsFilled(document);
-        LeaveAddMode();
-        StandAt(position);
+        StandOnRow(position);
         ShowCurrentRow(document);
     } else {
         document.SetValue("status", "1");

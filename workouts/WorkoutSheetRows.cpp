@@ -160,8 +160,7 @@ void CWorkoutSheet::ShowStored(PageDocument& page, int category, int position) {
     m_statusFlag = 1;
     m_currentTable = m_traits.realTable;
     OpenDays(m_currentTable, category);
-    LeaveAddMode();
-    StandAt(position);
+    StandOnRow(position);
     ShowCurrentRow(page);
 }
 
@@ -177,8 +176,7 @@ bool CWorkoutSheet::MoveProposal(int category, quint8 user, int day) {
     const quint8 shownUser = m_user;
     m_user = user;
     OpenDays(work, category);
-    LeaveAddMode();
-    StandAt(position);
+    StandOnRow(position);
     WorkoutRecord record;
     const bool fetched = FetchRow(record);
     if (!fetched) {
