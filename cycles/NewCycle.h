@@ -32,9 +32,11 @@ public:
     // mode's steps are CBackupMode's.
     void SetProgress(std::function<void(const QString&)> progress);
 
-private:
     // The whole new cycle of a user whose backup is `name`; the message for the user when it did not happen.
+    // The demo home puts its earlier cycle away with it, so that the backup is exactly one the page makes.
     std::optional<QString> StartCycle(int user, const QString& name);
+
+private:
     // Deletes the user's cycle and marks every row for the handheld, in one transaction, provided the live
     // database still is the one the backup was copied from (version) and holds just what the backup holds.
     std::optional<QString> EmptyUsersCycle(int user, qint64 version, const QList<qint64>& backupRows,
