@@ -4,11 +4,13 @@
 #include "ControllerSet.h"
 #include "DataSource.h"
 #include "DatabaseFile.h"
+#include "DemoSession.h"
 #include "ExSetupView.h"
 #include "HomeFolder.h"
 #include "Ipc.h"
 #include "MainFrm.h"
 #include "QtDialogs.h"
+#include "Registry.h"
 #include "StartPage.h"
 #include "TipDlg.h"
 
@@ -36,7 +38,9 @@ CExSetupApp::CommandLine CExSetupApp::Parse(const QStringList& arguments) {
                 refuse("korvel: --home needs a folder (korvel --help lists the options)");
             continue;
         }
-        if (argument == "--help" || argument == "-h")
+        if (argument == "--demo")
+            line.demo = true;
+        else if (argument == "--help" || argument == "-h")
             line.help = true;
         else if (argument == "--version")
             line.version = true;
@@ -50,16 +54,21 @@ CExSetupApp::CommandLine CExSetupApp::Parse(const QStringList& arguments) {
             // On this platform a leading "/" starts a path, so only the word above is a flag that way.
             line.files << argument;
     }
+    if (line.demo && !line.home.isEmpty())
+        refuse("korvel: --demo makes a home of its own; it cannot be used with --home");
     return line;
 }
 
 QString CExSetupApp::Usage() {
-    return "usage: korvel [--home DIR] [/ShellMin | -ShellMin]\n"
+    return "usage: korvel [--home DIR | --demo] [/ShellMin | -ShellMin]\n"
            "       korvel --message 48836 N | --command 32772 | --state\n"
            "       korvel --help | --version\n"
            "\n"
            "  --home DIR            use DIR as the home folder (database in DIR/res/LumoraDB.mdb,\n"
            "                        photos in DIR/images); made and seeded when it has no database\n"
+           "  --demo                try Korvel on a demo home: two users in a twelve-week cycle, in a new\n"
+           "                        temporary folder removed at the end; your own data and settings\n"
+           "                        are not touched\n"
            "  /ShellMin, -ShellMin  start with the window hidden, in the notification area (any letter case)\n"
            "  --message 48836 N     send the refresh message to the running Korvel and print its answer\n"
            "                        (0 answers 48836; 2 or 3 reload the shown page)\n"
@@ -87,7 +96,20 @@ int CExSetupApp::Run() {
         return 2;
     }
     QString error;
-    if (!EnterHome(m_commandLine.home, &error)) {
+    QString home = m_commandLine.home;
+    if (m_commandLine.demo) {
+        m_demo = std::make_unique<DemoSession>();
+        if (!m_demo->Start(&error)) {
+            QMessageBox::critical(nullptr, "Korvel", error);
+            return 1;
+        }
+        home = m_demo->Home();
+        // The reminder a minute from now is what the demo shows first; the tip would stand in front of it.
+        Registry::SetString(CTipDlg::kKey, CTipDlg::kShowTip, "0");
+        std::printf("Korvel demo home: %s\n", qPrintable(home));
+        std::fflush(stdout);
+    }
+    if (!EnterHome(home, &error)) {
         QMessageBox::critical(nullptr, "Korvel", error);
         return 1;
     }
@@ -151,4 +173,5 @@ void CExSetupApp::ExitInstance() {
     m_frame.reset(); // the view puts the text size back as it goes
     m_controllers.reset();
     Dialogs::Install(nullptr);
+    m_demo.reset(); // the demo home goes with the run
 }

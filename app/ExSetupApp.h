@@ -6,6 +6,7 @@
 class ControllerSet;
 class CMainFrame;
 class QtDialogs;
+class DemoSession;
 namespace Ipc {
 class Server;
 }
@@ -16,6 +17,7 @@ public:
     struct CommandLine {
         bool startHidden = false; // "/ShellMin" or "-ShellMin", any letter case
         QString home;             // --home DIR
+        bool demo = false;        // --demo: a new temporary demo home, nothing of the user's touched
         QStringList files;        // plain arguments (there are no documents to open)
         bool help = false;        // --help or -h
         bool version = false;     // --version
@@ -38,6 +40,7 @@ private:
 
     CommandLine m_commandLine;
     int m_startHidden = 0;
+    std::unique_ptr<DemoSession> m_demo; // first in, last out: its folder holds the home the rest uses
     std::unique_ptr<QtDialogs> m_dialogs;
     std::unique_ptr<ControllerSet> m_controllers;
     std::unique_ptr<CMainFrame> m_frame;
