@@ -378,7 +378,7 @@ private:
 
         QVariantList row{day, date, qBound(4, 8 + menu.Between(-2, 1) - (category ? dice.Between(0, 2) : 0), 12)};
         for (int n = 0; n < 6; ++n)
-            row << -1 << (lists[n].isEmpty() ? QTime(0, 0) : times[n]) << 0;
+            row << -1 << times[n] << 0; // an interval left empty keeps its time, as the sheet keeps it
         for (int n = 0; n < 6; ++n)
             row << -1 << (supplementLists[n].isEmpty() ? QTime(0, 0) : supplementTimes[n]) << 0;
         row << category << QString(" ") << 0 << kNewRow << p.id;
