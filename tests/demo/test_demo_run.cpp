@@ -2,6 +2,7 @@
 // its own: the demo runs on a full demo home of its own, and afterwards every file of the account is as it
 // was and the demo's folder is gone.
 #include "CycleFixture.h"
+#include "ProgramProcesses.h"
 
 #include <QCoreApplication>
 #include <QDirIterator>
@@ -62,12 +63,9 @@ protected:
     }
 
     QString Ask(const QStringList& arguments) {
-        QProcess client;
-        client.setProcessEnvironment(env);
-        client.start(KORVEL_BINARY, arguments);
-        if (!client.waitForFinished(30000) || client.exitCode() != 0)
-            return {};
-        return QString::fromUtf8(client.readAllStandardOutput()).trimmed();
+        ProgramProcesses client(KORVEL_BINARY, {}, scratch.path());
+        client.env = env;
+        return client.Ask(arguments);
     }
 
     QTemporaryDir scratch;
