@@ -55,9 +55,11 @@ TEST(CommandLine, AnUnknownOptionIsRefusedNeverTakenAsAFile) {
         {{"korvel", "-x", "--also-bogus"}, "-x"}, // the first one is named
         {{"korvel", "--ShellMin"}, "--ShellMin"},
         {{"korvel", "-ShellMinX"}, "-ShellMinX"},
-        {{"korvel", "--home"}, "--home"},      // no folder follows
-        {{"korvel", "--home", "--bogus"}, ""}, // a folder may be called anything
-        {{"korvel", "/ShellMinX"}, ""},        // a path on this platform
+        {{"korvel", "--home"}, "--home"},                     // no folder follows
+        {{"korvel", "--home", "--bogus"}, ""},                // a folder may be called anything
+        {{"korvel", "--demo", "--home", "/tmp/x"}, "--home"}, // the demo makes a home of its own
+        {{"korvel", "--demo", "-ShellMin"}, ""},
+        {{"korvel", "/ShellMinX"}, ""}, // a path on this platform
         {{"korvel", "-"}, ""},
         // The browser engine's own arguments follow this word; they are not the program's.
         {{"korvel", "-ShellMin", "--webEngineArgs", "--remote-debugging-port=9222"}, ""},
@@ -75,6 +77,7 @@ TEST(CommandLine, AnUnknownOptionIsRefusedNeverTakenAsAFile) {
         EXPECT_FALSE(line.files.contains(c.named)) << call;
     }
     EXPECT_TRUE(CExSetupApp::Parse({"korvel", "-ShellMin", "--webEngineArgs", "--x"}).startHidden);
+    EXPECT_TRUE(CExSetupApp::Parse({"korvel", "--demo"}).demo);
     EXPECT_EQ(CExSetupApp::Parse({"korvel", "/ShellMinX"}).files, QStringList{"/ShellMinX"});
 }
 
