@@ -39,8 +39,8 @@ QString RowOf(const SafetyCopy::Copy& copy) {
     return QString("<tr><td><input type=\"radio\" name=\"copy_choice\" value=\"%1\"></td><td>%2</td><td>%3</td>"
                    "<td class=\"number\">%4</td><td class=\"users\">%5</td><td%6>%7</td></tr>")
         .arg(copy.fileName.toHtmlEscaped(), When(copy.made).toHtmlEscaped(), Occasion(copy.why).toHtmlEscaped(),
-             Size(copy.size), copy.users.join(", ").toHtmlEscaped(), copy.problem ? " class=\"damaged\"" : "",
-             checked.toHtmlEscaped());
+             Size(copy.size), copy.users.isEmpty() ? QString("(no user yet)") : copy.users.join(", ").toHtmlEscaped(),
+             copy.problem ? " class=\"damaged\"" : "", checked.toHtmlEscaped());
 }
 
 } // namespace
