@@ -2,6 +2,7 @@
 // place with one rename that can be undone.
 #include "SafetyCopy.h"
 #include "Clock.h"
+#include "CycleFixture.h"
 #include "TempDatabase.h"
 
 #include <QDir>
@@ -135,13 +136,7 @@ TEST_F(SafetyCopyTest, ACopyThatFailsItsCheckIsRemovedAndSaysWhyAndTheOlderOnesS
         const char* what;
         std::function<void(const QString&)> damage;
     } cases[] = {
-        {"pages overwritten",
-         [](const QString& file) {
-             QFile f(file);
-             ASSERT_TRUE(f.open(QIODevice::ReadWrite));
-             f.seek(4096);
-             f.write(QByteArray(f.size() - 4096, '\x5a'));
-         }},
+        {"pages overwritten", [](const QString& file) { ASSERT_TRUE(CycleFixture::DamagePages(file)); }},
         {"a table holds fewer rows",
          [](const QString& file) {
              sqlite3* copy = nullptr;

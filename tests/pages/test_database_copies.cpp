@@ -132,10 +132,7 @@ TEST_F(DatabaseCopiesPage, TheDailyCopyRunsOffTheWindowsThreadAndItsFailureIsSai
     SafetyCopy::SetBeforeCheck([&](const QString& passing) {
         copiedOn = std::this_thread::get_id();
         ++attempts;
-        QFile file(passing);
-        file.open(QIODevice::ReadWrite);
-        file.seek(4096);
-        file.write(QByteArray(file.size() - 4096, '\x5a'));
+        CycleFixture::DamagePages(passing);
     });
     std::optional<SafetyCopy::Outcome> outcome;
     h.dialogs.Answer(Answer::Ok);

@@ -210,12 +210,7 @@ TEST_F(NewCyclePage, ANewCycleKeepsTheCycleInTheBackupAndEmptiesItInTheLiveDatab
 
 TEST_F(NewCyclePage, NoSafetyCopyNoNewCycle) {
     const auto before = TableRows();
-    SafetyCopy::SetBeforeCheck([](const QString& passing) {
-        QFile file(passing);
-        file.open(QIODevice::ReadWrite);
-        file.seek(4096);
-        file.write(QByteArray(file.size() - 4096, '\x5a'));
-    });
+    SafetyCopy::SetBeforeCheck([](const QString& passing) { CycleFixture::DamagePages(passing); });
     NewCycleFor(2, {Answer::Ok});
     SafetyCopy::SetBeforeCheck({});
     ASSERT_EQ(Boxes().size(), 2);
