@@ -34,13 +34,18 @@ QString Size(qint64 bytes) {
                                 : QString::number((bytes + 1023) / 1024) + " KB";
 }
 
+QString Users(const SafetyCopy::Copy& copy) {
+    if (copy.problem)
+        return {};
+    return copy.users.isEmpty() ? QString("(no user yet)") : copy.users.join(", ").toHtmlEscaped();
+}
+
 QString RowOf(const SafetyCopy::Copy& copy) {
     const QString checked = copy.problem ? *copy.problem : QString("Checked");
     return QString("<tr><td><input type=\"radio\" name=\"copy_choice\" value=\"%1\"></td><td>%2</td><td>%3</td>"
                    "<td class=\"number\">%4</td><td class=\"users\">%5</td><td%6>%7</td></tr>")
         .arg(copy.fileName.toHtmlEscaped(), When(copy.made).toHtmlEscaped(), Occasion(copy.why).toHtmlEscaped(),
-             Size(copy.size), copy.users.isEmpty() ? QString("(no user yet)") : copy.users.join(", ").toHtmlEscaped(),
-             copy.problem ? " class=\"damaged\"" : "", checked.toHtmlEscaped());
+             Size(copy.size), Users(copy), copy.problem ? " class=\"damaged\"" : "", checked.toHtmlEscaped());
 }
 
 } // namespace

@@ -77,7 +77,9 @@ TEST_F(SafetyCopyTest, ACopyIsListedWithItsUsersAndHoldsWhatTheDatabaseHolds) {
     ASSERT_TRUE(kept.ok) << kept.reason.toStdString();
     EXPECT_EQ(QFileInfo(kept.path).fileName(), "LumoraDB_2026-03-07_093005_new-cycle.mdb");
     EXPECT_EQ(Dump(kept.path), Dump(db.DatabaseFile()));
+    const QByteArray bytes = TempDatabase::ReadFile(kept.path);
     const QList<SafetyCopy::Copy> copies = SafetyCopy::List(db.Home());
+    EXPECT_EQ(TempDatabase::ReadFile(kept.path), bytes) << "a listing only reads the copies";
     ASSERT_EQ(copies.size(), 1);
     EXPECT_EQ(copies[0].path, kept.path);
     EXPECT_EQ(copies[0].made, QDateTime(QDate(2026, 3, 7), QTime(9, 30, 5)));

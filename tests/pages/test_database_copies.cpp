@@ -125,6 +125,26 @@ TEST_F(DatabaseCopiesPage, ARestoreWhileAnotherProgramHasTheDatabaseOpenChangesN
     EXPECT_EQ(Users(), QStringList({"Renamed", "Anna"}));
 }
 
+TEST_F(DatabaseCopiesPage, ADamagedCopyIsListedAsDamagedAndNotRestored) {
+    const SafetyCopy::Outcome morning = SafetyCopy::KeepSafetyCopy(db.Home(), "daily");
+    ASSERT_TRUE(morning.ok);
+    db.CloseConnection();
+    ASSERT_TRUE(CycleFixture::DamagePages(morning.path));
+    const QByteArray live = TempDatabase::ReadFile(db.DatabaseFile());
+    ASSERT_TRUE(h.Open("DBCOPIES.HTM"));
+    ASSERT_EQ(Rows().size(), 1);
+    EXPECT_TRUE(Rows()[0].endsWith("|Daily, at the first start|" +
+                                   QString::number((QFileInfo(morning.path).size() + 1023) / 1024) +
+                                   " KB||SQLite's check finds it damaged."))
+        << Rows()[0].toStdString();
+    Choose(QFileInfo(morning.path).fileName());
+    h.dialogs.Answer(Answer::Ok);
+    h.Click("Restore");
+    EXPECT_EQ(h.dialogs.Texts(), QStringList{"This copy cannot be restored: SQLite's check finds it damaged."});
+    EXPECT_EQ(TempDatabase::ReadFile(db.DatabaseFile()), live);
+    EXPECT_TRUE(QFileInfo::exists(morning.path));
+}
+
 TEST_F(DatabaseCopiesPage, TheDailyCopyRunsOffTheWindowsThreadAndItsFailureIsSaidOnce) {
     const std::thread::id window = std::this_thread::get_id();
     std::thread::id copiedOn;
