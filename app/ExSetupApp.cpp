@@ -12,6 +12,7 @@
 #include "QtDialogs.h"
 #include "Registry.h"
 #include "StartPage.h"
+#include "StartupCopy.h"
 #include "TipDlg.h"
 
 #include <QApplication>
@@ -159,6 +160,10 @@ bool CExSetupApp::InitInstance() {
         frame->View(), &CExSetupView::pageReady, frame,
         [frame] { QTimer::singleShot(0, frame, [frame] { CTipDlg::OfferAtStart(frame); }); }, Qt::SingleShotConnection);
 
+    // Once a day, a checked copy of the database for the user to go back to; it runs beside the first page.
+    m_startupCopy = std::make_unique<CStartupCopy>();
+    m_startupCopy->Start(QDir::currentPath(), frame);
+
     m_startHidden = m_commandLine.startHidden ? 1 : 0;
     frame->View()->InitialUpdate();
     if (m_startHidden)
@@ -170,7 +175,8 @@ bool CExSetupApp::InitInstance() {
 
 void CExSetupApp::ExitInstance() {
     m_ipc.reset();
-    m_frame.reset(); // the view puts the text size back as it goes
+    m_startupCopy.reset(); // waits for a copy under way
+    m_frame.reset();       // the view puts the text size back as it goes
     m_controllers.reset();
     Dialogs::Install(nullptr);
     m_demo.reset(); // the demo home goes with the run

@@ -5,6 +5,7 @@
 
 class ControllerSet;
 class CMainFrame;
+class CStartupCopy;
 class QtDialogs;
 class DemoSession;
 namespace Ipc {
@@ -45,4 +46,5 @@ private:
     std::unique_ptr<ControllerSet> m_controllers;
     std::unique_ptr<CMainFrame> m_frame;
     std::unique_ptr<Ipc::Server> m_ipc;
+    std::unique_ptr<CStartupCopy> m_startupCopy;
 };

@@ -4,21 +4,23 @@ namespace PageRules {
 
 const QStringList& HookupFormIds() {
     static const QStringList ids{
-        "ExSetup",          "UserSetup",        "MealSetup",       "MeasurementSheet",    "DailyMealSheet",
-        "DailyExec1Sheet",  "DailyExec2Sheet",  "DailyAeroSheet",  "UpperBodyReport",     "LowerBodyReport",
-        "AerobicsReport",   "DailyMealReport",  "DailyMeasReport", "WeightSheet",         "start",
-        "ChartReport",      "ImageReport",      "NewCycle",        "IrrMeasurementSheet", "SleepSheet",
-        "SleepChartReport", "VitalChartReport", "VitalMeasReport", "SleepMeasReport"};
+        "ExSetup", "UserSetup", "MealSetup", "MeasurementSheet", "DailyMealSheet", "DailyExec1Sheet", "DailyExec2Sheet",
+        "DailyAeroSheet", "UpperBodyReport", "LowerBodyReport", "AerobicsReport", "DailyMealReport", "DailyMeasReport",
+        "WeightSheet", "start", "ChartReport", "ImageReport", "NewCycle", "IrrMeasurementSheet", "SleepSheet",
+        "SleepChartReport", "VitalChartReport", "VitalMeasReport", "SleepMeasReport",
+        // Pages added since, at the end so that the positions above keep their meaning.
+        "DatabaseCopies"};
     return ids;
 }
 
 const QStringList& LoadFormIds() {
     static const QStringList ids{
-        "ExSetup",         "UserSetup",           "MealSetup",       "MeasurementSheet", "DailyMealSheet",
-        "DailyAeroSheet",  "UpperBodyReport",     "LowerBodyReport", "AerobicsReport",   "DailyMealReport",
-        "DailyExec1Sheet", "DailyExec2Sheet",     "DailyMeasReport", "ChartReport",      "ImageReport",
-        "NewCycle",        "IrrMeasurementSheet", "SleepSheet",      "SleepChartReport", "VitalChartReport",
-        "VitalMeasReport", "SleepMeasReport",     "start",           "WeightSheet"};
+        "ExSetup", "UserSetup", "MealSetup", "MeasurementSheet", "DailyMealSheet", "DailyAeroSheet", "UpperBodyReport",
+        "LowerBodyReport", "AerobicsReport", "DailyMealReport", "DailyExec1Sheet", "DailyExec2Sheet", "DailyMeasReport",
+        "ChartReport", "ImageReport", "NewCycle", "IrrMeasurementSheet", "SleepSheet", "SleepChartReport",
+        "VitalChartReport", "VitalMeasReport", "SleepMeasReport", "start", "WeightSheet",
+        // Pages added since.
+        "DatabaseCopies"};
     return ids;
 }
 

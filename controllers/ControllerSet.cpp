@@ -7,6 +7,7 @@
 #include "DailyMealReport.h"
 #include "DailyMealsDB.h"
 #include "DailyUpperBodyDB.h"
+#include "DatabaseCopies.h"
 #include "ExSetupDb.h"
 #include "ImageReport.h"
 #include "IrrMeasurement.h"
@@ -48,6 +49,7 @@ ControllerSet::ControllerSet() {
     add("VitalChartReport", std::make_unique<CVitalChartReport>());
     add("VitalMeasReport", std::make_unique<CVitalMeasReport>());
     add("SleepMeasReport", std::make_unique<CSleepMeasReport>());
+    add("DatabaseCopies", std::make_unique<CDatabaseCopies>());
 }
 
 ControllerSet::~ControllerSet() {

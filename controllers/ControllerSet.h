@@ -11,8 +11,9 @@
 // themselves live by feature, one folder and library each: workouts/, meals/, body/, reports/, cycles/ and
 // users/; none includes another's header.
 
-// The 22 page controllers of the program. They are built in one fixed order (the first one runs the
-// data store's one-time set-up, so the order matters), live for the whole run, and go in reverse order.
+// The page controllers of the program (the 22 of the pages Korvel began with, then the newer ones). They are built in
+// one fixed order (the first one runs the data store's one-time set-up, so the order matters), live for the whole run,
+// and go in reverse order.
 class ControllerSet {
 public:
     ControllerSet();

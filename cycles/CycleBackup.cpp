@@ -1,32 +1,22 @@
 #include "CycleBackup.h"
 
 #include "CommonFunc.h"
-#include "Connection.h"
 #include "DefaultUser.h"
 #include "PageTable.h"
 #include "PhotoFiles.h"
 #include "Schema.h"
 #include "Statement.h"
 #include "Transaction.h"
+#include "VerifiedCopy.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
-#include <filesystem>
-
 namespace {
 
 const QString kPrefix = QStringLiteral("LumxBK");
 const QString kSuffix = QStringLiteral(".mdb");
-
-// SQLite keeps these beside a database file; a stale one must never meet another file of that name.
-const char* const kCompanions[] = {"-wal", "-shm", "-journal"};
-
-void RemoveCompanions(const QString& file) {
-    for (const char* companion : kCompanions)
-        QFile::remove(file + companion);
-}
 
 bool IsNumber(const QString& text) {
     if (text.isEmpty())
@@ -36,16 +26,6 @@ bool IsNumber(const QString& text) {
             return false;
     return true;
 }
-
-// A connection of its own to the copy.
-struct CopyConnection {
-    EnvHandle environment;
-    ConnectionHandle connection;
-    StatementHandle unused;
-    bool connected = false;
-    explicit CopyConnection(const QString& file) { connected = Connect(environment, connection, unused, file); }
-    ~CopyConnection() { Disconnect(environment, connection, unused); }
-};
 
 } // namespace
 
@@ -70,25 +50,22 @@ bool CCycleBackup::Fail(const QString& why, const Odbc::Status& status) {
 }
 
 void CCycleBackup::RemovePassingFile() {
-    QFile::remove(m_passing);
-    RemoveCompanions(m_passing);
+    VerifiedCopy::Remove(m_passing);
 }
 
 bool CCycleBackup::Copy() {
     RemovePassingFile(); // what a run that was ended halfway left
-    // SQLite's own copy is one consistent state of the database, whatever the other connections (the
-    // handheld's conduit among them) are writing; a copy of the file could catch half a transaction.
-    if (!m_live.Execute("VACUUM INTO ?", {QDir::current().absoluteFilePath(m_passing)}))
-        return Fail("The database could not be copied.", m_live.LastWriteStatus());
+    if (const std::optional<QString> failure = VerifiedCopy::CopyInto(m_live.Connection(), m_passing))
+        return Fail(*failure);
     return true;
 }
 
 bool CCycleBackup::Filter() {
-    CopyConnection copy(m_passing);
-    if (!copy.connected)
-        return Fail("The copy could not be opened.", LastConnectStatus());
-    CTransaction transaction(copy.connection.Get());
-    CStatement statement = CStatement::OpenOn(copy.connection.Get());
+    VerifiedCopy::FileConnection copy(m_passing);
+    if (!copy.Connected())
+        return Fail("The copy could not be opened.", copy.Status());
+    CTransaction transaction(copy.Get());
+    CStatement statement = CStatement::OpenOn(copy.Get());
     for (const Schema::UserRows& rows : Schema::UserRowSets()) {
         // NOT keeps a row whose user is not known (NULL), as deleting by "not this user" never did.
         if (!statement.Execute(QString("DELETE FROM %1 WHERE NOT (%2)").arg(rows.table, rows.owned),
@@ -102,30 +79,22 @@ bool CCycleBackup::Filter() {
 
 bool CCycleBackup::Verify(const QList<qint64>& expected) {
     {
-        CopyConnection copy(m_passing);
-        if (!copy.connected)
-            return Fail("The copy could not be opened again.", LastConnectStatus());
-        CStatement check = CStatement::OpenOn(copy.connection.Get());
-        QStringList findings;
-        if (check.Execute("PRAGMA integrity_check"))
-            while (check.Fetch())
-                findings << check.Text(1).value_or("");
-        if (findings != QStringList{"ok"})
-            return Fail("SQLite's check of the copy failed: " +
-                        (findings.isEmpty() ? check.LastStatus().Text() : findings.join("; ")));
-        const std::optional<QList<qint64>> rows = CountUserRows(copy.connection.Get(), m_user);
-        const std::optional<qint64> users =
-            CStatement::OpenOn(copy.connection.Get()).ScalarInt("select count(*) from UserDB");
+        VerifiedCopy::FileConnection copy(m_passing);
+        if (!copy.Connected())
+            return Fail("The copy could not be opened again.", copy.Status());
+        if (const std::optional<QString> problem = VerifiedCopy::IntegrityProblem(copy.Get()))
+            return Fail(*problem);
+        const std::optional<QList<qint64>> rows = CountUserRows(copy.Get(), m_user);
+        const std::optional<qint64> users = CStatement::OpenOn(copy.Get()).ScalarInt("select count(*) from UserDB");
         if (!rows || rows->isEmpty() || rows->first() != 1 || users != 1)
             return Fail("The copy does not hold the user, or holds other users too.");
         if (*rows != expected)
             return Fail("The copy does not hold all of the user's records.");
         m_userRows = *rows;
     }
-    // Closing the last connection writes SQLite's log into the file; a log left over would hold the cut
-    // the file itself lacks.
-    if (QFileInfo(m_passing + "-wal").size() > 0)
-        return Fail("SQLite left the copy's log open.");
+    // A log left over would hold the cut the file itself lacks.
+    if (const std::optional<QString> problem = VerifiedCopy::LogLeftOver(m_passing))
+        return Fail(*problem);
     return true;
 }
 
@@ -138,14 +107,9 @@ bool CCycleBackup::CopyPhotos() {
 }
 
 bool CCycleBackup::PutInPlace() {
-    const QString file = FileOf(m_name);
-    // An older backup of this name may have left a log behind; SQLite would play it into the new file.
-    RemoveCompanions(file);
-    std::error_code error;
-    std::filesystem::rename(QFile::encodeName(m_passing).toStdString(), QFile::encodeName(file).toStdString(), error);
-    if (error)
-        return Fail(QString("The backup could not be saved as %1: %2")
-                        .arg(QDir::current().filePath(file), QString::fromStdString(error.message())));
+    // An older backup of this name may have left a log behind; it goes before the rename.
+    if (const std::optional<QString> failure = VerifiedCopy::PutInPlace(m_passing, FileOf(m_name)))
+        return Fail(*failure);
     m_placed = true;
     return true;
 }

@@ -6,6 +6,7 @@
 #include "Messages.h"
 #include "PageHost.h"
 #include "ProcessState.h"
+#include "SafetyCopy.h"
 #include "Schema.h"
 #include "Statement.h"
 #include "Transaction.h"
@@ -96,6 +97,11 @@ void CNewCycle::CreateNewCycle(const PageSource& source, PageDocument& document)
 }
 
 std::optional<QString> CNewCycle::StartCycle(int user, const QString& name) {
+    // The whole database as it was before this cycle's records go, beside the user's own backup.
+    const SafetyCopy::Outcome safety = SafetyCopy::KeepSafetyCopy(QDir::currentPath(), "new-cycle");
+    if (!safety.ok)
+        return NotStarted("a safety copy of the database could not be kept.\n" + safety.reason);
+    Progress("safety copy");
     // Read just before the copy is made: any commit of another connection from here on changes the version.
     const std::optional<qint64> version = DataVersion();
     const std::optional<QList<qint64>> liveRows = CCycleBackup::CountUserRows(Connection(), user);

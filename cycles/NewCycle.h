@@ -28,8 +28,8 @@ public:
     void BackgroundChanged(const PageSource& source, PageDocument& document) override;
 
     // Called with the name of each step passed, for timing and for the tests that end the program there.
-    // A new cycle: "copied", "filtered", "verified", "photos copied", "in place", "emptied", "done"; backup
-    // mode's steps are CBackupMode's.
+    // A new cycle: "safety copy", "copied", "filtered", "verified", "photos copied", "in place", "emptied", "done";
+    // backup mode's steps are CBackupMode's.
     void SetProgress(std::function<void(const QString&)> progress);
 
     // The whole new cycle of a user whose backup is `name`; the message for the user when it did not happen.

@@ -3,9 +3,11 @@
 namespace Odbc {
 
 namespace {
-Status g_lastFailure;
-int g_actions = 0;
-bool g_lockedOut = false;
+// Per thread: the daily safety copy runs on a worker thread with connections of its own, and its failures
+// must neither race with the window's nor lock a user's action out.
+thread_local Status g_lastFailure;
+thread_local int g_actions = 0;
+thread_local bool g_lockedOut = false;
 
 // SQLite's "database is locked" and "database table is locked", as the driver passes them on.
 bool IsLocked(const Status& status) {

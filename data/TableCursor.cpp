@@ -17,6 +17,10 @@ std::vector<CTableCursor*>& LiveCursors() {
     static std::vector<CTableCursor*> cursors;
     return cursors;
 }
+std::vector<std::pair<int, std::function<bool()>>>& ReconnectListeners() {
+    static std::vector<std::pair<int, std::function<bool()>>> listeners;
+    return listeners;
+}
 } // namespace
 
 CTableCursor::CTableCursor(const QString& table, const QString& defaultFilter) {
@@ -336,5 +340,17 @@ bool CTableCursor::ReconnectAll() {
         all = cursor->Reconnect() && all;
         cursor->Reopen();
     }
+    for (const auto& listener : ReconnectListeners())
+        all = listener.second() && all;
     return all;
+}
+
+int CTableCursor::AddReconnectListener(std::function<bool()> reconnect) {
+    static int next = 0;
+    ReconnectListeners().emplace_back(++next, std::move(reconnect));
+    return next;
+}
+
+void CTableCursor::RemoveReconnectListener(int handle) {
+    std::erase_if(ReconnectListeners(), [handle](const auto& listener) { return listener.first == handle; });
 }

@@ -8,6 +8,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 // A scrollable cursor over one table, the base of every page controller (through CPageTable) and of the
@@ -155,6 +156,10 @@ public:
     // way: a cursor left on the other file would go on reading and writing the wrong database. True when
     // every one of them is connected.
     static bool ReconnectAll();
+    // Connections that are not cursors (the reminders') follow ReconnectAll through a listener that connects
+    // them anew; the handle removes it again.
+    static int AddReconnectListener(std::function<bool()> reconnect);
+    static void RemoveReconnectListener(int handle);
 
     const QString& TableName() const { return m_tableName; }
     const QString& Filter() const { return m_filter; }

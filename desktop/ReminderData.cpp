@@ -2,6 +2,7 @@
 
 #include "CommonFunc.h"
 #include "Connection.h"
+#include "TableCursor.h"
 
 namespace {
 
@@ -34,9 +35,21 @@ bool NeedsFoodLists(const std::array<MealInterval, 6>& intervals) {
 } // namespace
 
 CReminderData::CReminderData() {
+    Reconnect();
+    // Follows the cursors when they switch files: a connection left on the old file would keep it open.
+    m_listener = CTableCursor::AddReconnectListener([this] { return Reconnect(); });
+}
+
+CReminderData::~CReminderData() {
+    CTableCursor::RemoveReconnectListener(m_listener);
+}
+
+bool CReminderData::Reconnect() {
+    m_statement = CStatement();
     StatementHandle statement;
     m_connected = Connect(m_environment, m_connection, statement);
     m_statement = CStatement(std::move(statement));
+    return m_connected;
 }
 
 QList<ReminderUser> CReminderData::Users() {

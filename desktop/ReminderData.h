@@ -37,6 +37,7 @@ struct MealDayRow {
 class CReminderData {
 public:
     CReminderData();
+    ~CReminderData();
     CReminderData(const CReminderData&) = delete;
     CReminderData& operator=(const CReminderData&) = delete;
 
@@ -51,10 +52,12 @@ public:
 
 private:
     std::array<QString, 6> FoodLists(quint32 id);
+    bool Reconnect();
 
     // The statement goes before the connection it runs on, the connection before its environment.
     EnvHandle m_environment;
     ConnectionHandle m_connection;
     CStatement m_statement;
     bool m_connected = false;
+    int m_listener = 0;
 };

@@ -70,7 +70,8 @@ int main(int argc, char** argv) {
     std::printf("| %-52s | %5s | %10s |\n|%s|%s|%s|\n", "new cycle, 84 days and 84 photos of 60 KB", "runs",
                 "median ms", std::string(54, '-').c_str(), std::string(7, '-').c_str(), std::string(12, '-').c_str());
     std::printf("| %-52s | %5d | %10.1f |\n", "the click, to the page shown again", bench.runs, Median(cycles));
-    for (const char* step : {"copied", "filtered", "verified", "photos copied", "in place", "emptied", "done"})
+    for (const char* step :
+         {"safety copy", "copied", "filtered", "verified", "photos copied", "in place", "emptied", "done"})
         std::printf("| %-52s | %5d | %10.1f |\n", qPrintable(QString("  up to \"%1\"").arg(step)), bench.runs,
                     Median(steps[step]));
     return 0;

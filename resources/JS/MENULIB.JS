@@ -55,6 +55,7 @@ var KORVEL_MENUS = [
         ['Exercise Database', 'exercise_setup.htm'],
         ['Meal Database', 'meal_setup.htm'],
         ['New Cycle', 'newcycle.htm'],
+        ['Database Copies', 'dbcopies.htm'],
     ] },
     { id: 'daily_menu', menu: 'daily_options', title: 'Daily Work', items: [
         ['Upper Body', 'dailyexec1.htm'],

@@ -116,7 +116,7 @@ TEST_F(CycleKills, ANewCycleEndedAtEachStepLeavesTheOldStateOrTheNew) {
     const struct {
         const char* step;
         State left;
-    } cases[] = {{"copied", State::Old},        {"filtered", State::Old}, {"verified", State::Old},
+    } cases[] = {{"safety copy", State::Old}, {"copied", State::Old}, {"filtered", State::Old}, {"verified", State::Old},
                  {"photos copied", State::Old}, {"in place", State::Old}, {"emptied", State::New},
                  {"done", State::New}};
     for (const auto& c : cases) {

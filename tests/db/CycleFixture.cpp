@@ -151,4 +151,11 @@ bool ExecIn(const QString& file, const QString& sql) {
     return ok;
 }
 
+bool DamagePages(const QString& file) {
+    QFile f(file);
+    if (!f.open(QIODevice::ReadWrite) || f.size() <= 4096 || !f.seek(4096))
+        return false;
+    return f.write(QByteArray(f.size() - 4096, '\x5a')) == f.size() - 4096;
+}
+
 } // namespace CycleFixture

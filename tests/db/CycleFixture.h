@@ -49,6 +49,9 @@ QMap<QString, QByteArray> FolderFiles(const QString& folder);
 std::optional<qint64> CountIn(const QString& file, const QString& sql);
 // Changes a database file directly with SQLite, as another program would.
 bool ExecIn(const QString& file, const QString& sql);
+// Overwrites every page of a database file after the first with garbage, as a failing disk would: the file
+// still opens, and SQLite's check finds the damage.
+bool DamagePages(const QString& file);
 
 } // namespace CycleFixture
 

@@ -12,6 +12,7 @@
 #include "PageHarness.h"
 #include "ProcessState.h"
 #include "Registry.h"
+#include "SafetyCopy.h"
 #include "Schema.h"
 #include "TempDatabase.h"
 
@@ -197,6 +198,29 @@ TEST_F(NewCyclePage, ANewCycleKeepsTheCycleInTheBackupAndEmptiesItInTheLiveDatab
     EXPECT_EQ(Options("backup"), QStringList{"For Anna O'Neil On 3/7/2006=" + annaBackup});
     EXPECT_FALSE(QFile::exists(backup + ".part"));
     EXPECT_EQ(ProcessState::DatabaseFile(), db.DatabaseFile()) << "the program stays on the live file";
+
+    // Before anything was deleted, the whole database was kept as a safety copy.
+    const QList<SafetyCopy::Copy> copies = SafetyCopy::List(db.Home());
+    ASSERT_EQ(copies.size(), 1);
+    EXPECT_EQ(copies[0].why, "new-cycle");
+    EXPECT_EQ(copies[0].users, QStringList({"Default User", "Anna O'Neil"}));
+    EXPECT_EQ(CycleFixture::UserRowsIn(copies[0].path, 2), CycleFixture::ArrangedRows(anna));
+    EXPECT_EQ(CycleFixture::UserRowsIn(copies[0].path, 1), CycleFixture::ArrangedRows(first));
+}
+
+TEST_F(NewCyclePage, NoSafetyCopyNoNewCycle) {
+    const auto before = TableRows();
+    SafetyCopy::SetBeforeCheck([](const QString& passing) { CycleFixture::DamagePages(passing); });
+    NewCycleFor(2, {Answer::Ok});
+    SafetyCopy::SetBeforeCheck({});
+    ASSERT_EQ(Boxes().size(), 2);
+    EXPECT_TRUE(Boxes()[1].startsWith("The new cycle was not started: a safety copy of the database could not be "
+                                      "kept.\nSQLite's check of the copy failed"))
+        << Boxes()[1].toStdString();
+    EXPECT_TRUE(Boxes()[1].endsWith("Nothing was deleted."));
+    EXPECT_EQ(TableRows(), before);
+    EXPECT_TRUE(SafetyCopy::List(db.Home()).isEmpty());
+    EXPECT_FALSE(QFile::exists(Home("res/" + annaBackup + ".mdb")));
 }
 
 TEST_F(NewCyclePage, TwiceOnOneDayAsksBeforeReplacingTheBackup) {
