@@ -8,7 +8,7 @@ const QStringList& HookupFormIds() {
         "DailyExec1Sheet",  "DailyExec2Sheet",  "DailyAeroSheet",  "UpperBodyReport",     "LowerBodyReport",
         "AerobicsReport",   "DailyMealReport",  "DailyMeasReport", "WeightSheet",         "start",
         "ChartReport",      "ImageReport",      "NewCycle",        "IrrMeasurementSheet", "SleepSheet",
-        "SleepChartReport", "VitalChartReport", "VitalMeasReport", "SleepMeasReport"};
+        "SleepChartReport", "VitalChartReport", "VitalMeasReport", "SleepMeasReport",     "ProgressReport"};
     return ids;
 }
 
@@ -18,7 +18,7 @@ const QStringList& LoadFormIds() {
         "DailyAeroSheet",  "UpperBodyReport",     "LowerBodyReport", "AerobicsReport",   "DailyMealReport",
         "DailyExec1Sheet", "DailyExec2Sheet",     "DailyMeasReport", "ChartReport",      "ImageReport",
         "NewCycle",        "IrrMeasurementSheet", "SleepSheet",      "SleepChartReport", "VitalChartReport",
-        "VitalMeasReport", "SleepMeasReport",     "start",           "WeightSheet"};
+        "VitalMeasReport", "SleepMeasReport",     "start",           "WeightSheet",      "ProgressReport"};
     return ids;
 }
 
@@ -79,6 +79,8 @@ QStringList SelectsFor(const QString& formId) {
     case 22:
     case 23:
         return {"AllUserCtrl", "day"};
+    case 24:
+        return {"AllUserCtrl", "measure", "exercise"};
     default: // "start", and pages without a known form
         return {};
     }

@@ -14,6 +14,7 @@
 #include "MeasReport.h"
 #include "MeasurementDB.h"
 #include "NewCycle.h"
+#include "ProgressReport.h"
 #include "Sleep.h"
 #include "SleepChart.h"
 #include "SleepMeasReport.h"
@@ -48,6 +49,7 @@ ControllerSet::ControllerSet() {
     add("VitalChartReport", std::make_unique<CVitalChartReport>());
     add("VitalMeasReport", std::make_unique<CVitalMeasReport>());
     add("SleepMeasReport", std::make_unique<CSleepMeasReport>());
+    add("ProgressReport", std::make_unique<CProgressReport>());
 }
 
 ControllerSet::~ControllerSet() {
