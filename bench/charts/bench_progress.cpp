@@ -18,17 +18,6 @@ constexpr int kDays = 84;
 // The start page's default user, who is shown when the page opens.
 constexpr int kUser = 1;
 
-bool WaitFor(PageHarness& h, const QString& script) {
-    QElapsedTimer waited;
-    waited.start();
-    while (!h.Eval(script).toBool()) {
-        if (waited.elapsed() > 10000)
-            return false;
-        QTest::qWait(1);
-    }
-    return true;
-}
-
 // Every cycle drawn, with the last change's values.
 QString Drawn(const QString& label) {
     return QString("document.querySelectorAll('#progressGraph polyline').length === %1 && "
@@ -88,7 +77,7 @@ int main(int argc, char** argv) {
     CProgressReport progress;
     h.Serve("ProgressReport", &progress);
     bool drawn = true;
-    auto drawnWith = [&] { drawn = WaitFor(h, Drawn("Body weight")) && drawn; };
+    auto drawnWith = [&] { drawn = WaitUntil(h, Drawn("Body weight")) && drawn; };
     // Once, for what the controller hands the page.
     PageLoads(h, "PROGRESS_REPORT.HTM", 1, drawnWith);
     const int points = h.Eval("document.querySelectorAll('#progressGraph circle').length").toInt();
@@ -101,25 +90,18 @@ int main(int argc, char** argv) {
         const bool pressure = n % 2 == 0;
         changes.push_back(TimeMs([&] {
             h.Change("measure", pressure ? "sysbp" : "weight");
-            drawn = WaitFor(h, Drawn(pressure ? "Blood pressure" : "Body weight")) && drawn;
+            drawn = WaitUntil(h, Drawn(pressure ? "Blood pressure" : "Body weight")) && drawn;
         }));
     }
     h.Change("measure", "weight"); // the controller keeps the choice for the loads below
-    drawn = WaitFor(h, Drawn("Body weight")) && drawn;
+    drawn = WaitUntil(h, Drawn("Body weight")) && drawn;
 
     // The same page drawing the same cycles with no controller: the fields the controller wrote, handed in by
     // one script call once the page is hooked up.
-    const QString fields = h.Eval(R"(JSON.stringify(Array.prototype.map.call(
-        document.querySelectorAll('input[type=hidden][name^=p]'), function (f) { return [f.name, f.value]; })))")
-                               .toString();
+    const QString drawAlone = HandInFields(h, "p", "BuildProgress()");
     PageHarness alone({.home = bench.db.Home()});
     if (!alone.Open("START.HTM"))
         return 1;
-    const QString drawAlone = QString(R"((function (fields) {
-        fields.forEach(function (f) { document.getElementsByName(f[0])[0].value = f[1]; });
-        BuildProgress();
-    })(%1))")
-                                  .arg(fields);
 
     // The two in turn, so that what else the machine is doing weighs on both alike.
     std::vector<double> withTimes, aloneTimes;
@@ -127,7 +109,7 @@ int main(int argc, char** argv) {
         withTimes.push_back(PageLoads(h, "PROGRESS_REPORT.HTM", 1, drawnWith).front());
         aloneTimes.push_back(PageLoads(alone, "PROGRESS_REPORT.HTM", 1, [&] {
                                  alone.Eval(drawAlone);
-                                 drawn = WaitFor(alone, Drawn("Body weight")) && drawn;
+                                 drawn = WaitUntil(alone, Drawn("Body weight")) && drawn;
                              }).front());
     }
     const double with = Median(withTimes);
