@@ -4,6 +4,7 @@
 #include "CommonFunc.h"
 #include "Connection.h"
 #include "CycleProgress.h"
+#include "DataSource.h"
 #include "PageHost.h"
 #include "ProcessState.h"
 #include "Statement.h"
@@ -30,12 +31,12 @@ QString SameFile(const QString& file) {
     return QFileInfo(file).canonicalFilePath();
 }
 
-// A backup opened read-only for one build, closed when it goes.
-struct ReadOnlyBackup {
+// A database file opened read-only for one build, closed when it goes.
+struct ReadOnlyFile {
     EnvHandle environment;
     ConnectionHandle connection;
     Odbc::Status status;
-    explicit ReadOnlyBackup(const QString& file) {
+    explicit ReadOnlyFile(const QString& file) {
         status = environment.Allocate(SQL_NULL_HANDLE);
         if (!status.Ok())
             return;
@@ -74,9 +75,7 @@ CProgressReport::CProgressReport() : CReportTable("UserDB", " ") {}
 void CProgressReport::Load(const PageSource& source, PageDocument& document) {
     if (PageHost* host = PageHost::ActiveView())
         host->SetMainTitle(kTitle);
-    FillUserSelector(source, document); // it makes the smallest user current when none is
-    m_user = ProcessState::CurrentUserId();
-    document.SetValue(kUserSelector, QString::number(m_user));
+    m_user = ShowSharedUser(source, document);
     FillChoices(document);
     Build(document);
 }
@@ -133,48 +132,55 @@ void CProgressReport::Build(PageDocument& document) {
     const MeasureUnits units = MeasureUnits::Of(m_user);
     document.SetDisabled(kExercises, !CycleProgress::IsExerciseMeasure(measure));
 
-    // The user's backups, oldest cycle first; the one on view in backup mode is the cycle in use below.
+    // The user's backups, oldest cycle first, then the cycle in use.
     QList<BackupFiles::Listed> backups;
-    const QString inUse = SameFile(ProcessState::DatabaseFile());
     for (const BackupFiles::Listed& listed : BackupFiles::List())
-        if (listed.user == m_user && SameFile(BackupFiles::FileOf(listed.value)) != inUse)
+        if (listed.user == m_user)
             backups << listed;
     std::stable_sort(backups.begin(), backups.end(),
                      [](const BackupFiles::Listed& a, const BackupFiles::Listed& b) { return a.date < b.date; });
 
-    QList<CycleColumn> cycles;
-    // Vitals and sleep outlive a cycle: a cycle dated by them alone starts after the one before was closed.
-    auto read = [&](SQLHDBC connection, const QDate& notBefore, CycleColumn& cycle) {
+    // The file this process works on (the home's, or in backup mode the backup on view) is read through the
+    // controller's own connection, so it shows what was saved in it a moment ago; every other file is opened
+    // read-only for this build. Vitals and sleep outlive a cycle: a cycle dated by them alone starts after the
+    // one before it was closed.
+    const QString inUse = SameFile(ProcessState::DatabaseFile());
+    auto read = [&](const QString& file, const QDate& notBefore, CycleColumn& cycle) {
+        std::optional<ReadOnlyFile> opened;
+        SQLHDBC connection = Connection();
+        if (SameFile(file) != inUse) {
+            opened.emplace(file);
+            if (!opened->status.Ok()) {
+                cycle.problem = "could not be opened: " + Reason(opened->status.Text());
+                return;
+            }
+            connection = opened->connection.Get();
+        }
         QString error;
         const std::optional<QDate> start = CycleProgress::CycleStart(connection, m_user, notBefore, &error);
-        if (!start) {
-            if (!error.isEmpty())
-                cycle.problem = "could not be read: " + Reason(error);
-            return;
-        }
-        const std::optional<CycleProgress::Series> series =
-            CycleProgress::Read(connection, m_user, measure, m_exercise, units, *start, &error);
+        std::optional<CycleProgress::Series> series;
+        if (start)
+            series = CycleProgress::Read(connection, m_user, measure, m_exercise, units, *start, &error);
         if (series)
             cycle.series = *series;
-        else
+        else if (!error.isEmpty())
             cycle.problem = "could not be read: " + Reason(error);
     };
+    QList<CycleColumn> cycles;
     QDate closed;
     for (const BackupFiles::Listed& backup : backups) {
         CycleColumn cycle{
             QString("Cycle closed %1/%2/%3").arg(backup.date.month()).arg(backup.date.day()).arg(backup.date.year())};
-        const ReadOnlyBackup file(BackupFiles::FileOf(backup.value));
-        if (!file.status.Ok())
-            cycle.problem = "could not be opened: " + Reason(file.status.Text());
-        else
-            read(file.connection.Get(), closed, cycle);
+        read(BackupFiles::FileOf(backup.value), closed, cycle);
         if (!cycle.problem.isEmpty())
             cycle.problem = QString("The backup %1 %2").arg(backup.value + ".mdb", cycle.problem);
         cycles << cycle;
         closed = backup.date;
     }
     CycleColumn current{"Current cycle"};
-    read(Connection(), closed, current);
+    read(DataSource::DatabaseFileUnder("."), closed, current);
+    if (!current.problem.isEmpty())
+        current.problem = "The database " + current.problem;
     cycles << current;
 
     QStringList names, days, values, problems;

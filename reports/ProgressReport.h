@@ -11,7 +11,8 @@
 //
 // The backups are only looked at: each is opened read-only for the build and closed after it, so a backup is
 // never written, never changed to a newer layout, and one that cannot be read is listed with the reason while
-// the others show.
+// the others show. In backup mode the backup on view is read through the controller's own connection and the
+// home's database, still the cycle in use, is opened read-only like a backup.
 class CProgressReport : public CReportTable {
 public:
     CProgressReport();

@@ -227,6 +227,25 @@ TEST_F(ProgressPage, EachCycleShowsItsOwnRowsOnTheDaysOfItsCycle) {
         ExpectCycles(c);
 }
 
+TEST_F(ProgressPage, InBackupModeTheBackupOnViewAndTheHomeDatabaseKeepTheirPlaces) {
+    ASSERT_TRUE(h.Open("NEWCYCLE.HTM"));
+    h.Change("backup", BackupName(1));
+    h.dialogs.Answer(Dialogs::Answer::Ok);
+    h.Click("View");
+    ASSERT_TRUE(ProcessState::InBackupMode()) << h.dialogs.Texts().join('|').toStdString();
+
+    ASSERT_TRUE(h.Open("PROGRESS_REPORT.HTM"));
+    EXPECT_EQ(Names(), QStringList({"Cycle closed 3/26/2006", "Cycle closed 6/24/2006", "Cycle closed 9/22/2006",
+                                    "Current cycle"}));
+    EXPECT_EQ(Problems(), QStringList(kCycles, ""));
+    ExpectCycles({"weight", "select date, weight from MeasurementDB where UserID = 2 order by date, ID",
+                  [](double pounds) { return pounds / kPoundsPerKilo; }});
+
+    ASSERT_TRUE(h.Open("NEWCYCLE.HTM"));
+    h.Click("View"); // Restore
+    EXPECT_FALSE(ProcessState::InBackupMode());
+}
+
 TEST_F(ProgressPage, TheBackupsAreOnlyReadNeverWritten) {
     // The second backup as a run ended while it was on view leaves it: its last change only in SQLite's log.
     ASSERT_TRUE(CycleFixture::LeaveInLog(
