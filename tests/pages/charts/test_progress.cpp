@@ -6,6 +6,7 @@
 #include "CycleFixture.h"
 #include "MeasureUnits.h"
 #include "PageHarness.h"
+#include "PrintCheck.h"
 #include "ProcessState.h"
 #include "TempDatabase.h"
 
@@ -13,6 +14,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -225,6 +227,19 @@ TEST_F(ProgressPage, EachCycleShowsItsOwnRowsOnTheDaysOfItsCycle) {
     };
     for (const MeasureCase& c : cases)
         ExpectCycles(c);
+}
+
+TEST_F(ProgressPage, ThePagePrintsItsGraphAndTableWithoutTheMenu) {
+    ProcessState::SetCurrentUserId(2);
+    ASSERT_TRUE(h.Open("PROGRESS_REPORT.HTM"));
+    QTemporaryDir out;
+    const QString pdf = out.filePath("progress.pdf");
+    ASSERT_TRUE(PrintShownPageToPdf(h, pdf));
+    const QString text = ProgramOutput("pdftotext", {"-layout", pdf, "-"});
+    for (const char* expected : {"Progress Across Cycles", "(kg)", "Day of the cycle", "Cycle closed 3/26/2006",
+                                 "Current cycle", "Best cycle"})
+        EXPECT_TRUE(text.contains(expected)) << expected << " in\n" << text.toStdString();
+    EXPECT_FALSE(text.contains("Progress Reports")) << "the menu bar is not printed";
 }
 
 TEST_F(ProgressPage, InBackupModeTheBackupOnViewAndTheHomeDatabaseKeepTheirPlaces) {
