@@ -9,7 +9,7 @@ const QStringList& HookupFormIds() {
         "WeightSheet", "start", "ChartReport", "ImageReport", "NewCycle", "IrrMeasurementSheet", "SleepSheet",
         "SleepChartReport", "VitalChartReport", "VitalMeasReport", "SleepMeasReport",
         // Pages added since, at the end so that the positions above keep their meaning.
-        "DatabaseCopies"};
+        "DatabaseCopies", "ProgressReport"};
     return ids;
 }
 
@@ -20,7 +20,7 @@ const QStringList& LoadFormIds() {
         "ChartReport", "ImageReport", "NewCycle", "IrrMeasurementSheet", "SleepSheet", "SleepChartReport",
         "VitalChartReport", "VitalMeasReport", "SleepMeasReport", "start", "WeightSheet",
         // Pages added since.
-        "DatabaseCopies"};
+        "DatabaseCopies", "ProgressReport"};
     return ids;
 }
 
@@ -81,6 +81,8 @@ QStringList SelectsFor(const QString& formId) {
     case 22:
     case 23:
         return {"AllUserCtrl", "day"};
+    case 24:
+        return {"AllUserCtrl", "measure", "exercise"};
     default: // "start", and pages without a known form
         return {};
     }

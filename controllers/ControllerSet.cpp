@@ -15,6 +15,7 @@
 #include "MeasReport.h"
 #include "MeasurementDB.h"
 #include "NewCycle.h"
+#include "ProgressReport.h"
 #include "Sleep.h"
 #include "SleepChart.h"
 #include "SleepMeasReport.h"
@@ -50,6 +51,7 @@ ControllerSet::ControllerSet() {
     add("VitalMeasReport", std::make_unique<CVitalMeasReport>());
     add("SleepMeasReport", std::make_unique<CSleepMeasReport>());
     add("DatabaseCopies", std::make_unique<CDatabaseCopies>());
+    add("ProgressReport", std::make_unique<CProgressReport>());
 }
 
 ControllerSet::~ControllerSet() {

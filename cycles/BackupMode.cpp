@@ -1,6 +1,6 @@
 #include "BackupMode.h"
 
-#include "CycleBackup.h"
+#include "BackupFiles.h"
 #include "DatabaseFile.h"
 #include "Messages.h"
 #include "PageTable.h"
@@ -54,7 +54,7 @@ bool PutPhotoFoldersBack(const QString& name) {
     if (!QFileInfo(kLiveAside).isDir())
         return true;
     if (QFileInfo::exists(PhotoFiles::Folder) &&
-        (!CCycleBackup::Parse(name + ".mdb") || !MoveFolder(PhotoFiles::Folder, name)))
+        (!BackupFiles::Parse(name + ".mdb") || !MoveFolder(PhotoFiles::Folder, name)))
         return false;
     return MoveFolder(kLiveAside, PhotoFiles::Folder);
 }

@@ -1,7 +1,7 @@
 #include "CycleBackup.h"
 
+#include "BackupFiles.h"
 #include "CommonFunc.h"
-#include "DefaultUser.h"
 #include "PageTable.h"
 #include "PhotoFiles.h"
 #include "Schema.h"
@@ -13,24 +13,8 @@
 #include <QFile>
 #include <QFileInfo>
 
-namespace {
-
-const QString kPrefix = QStringLiteral("LumxBK");
-const QString kSuffix = QStringLiteral(".mdb");
-
-bool IsNumber(const QString& text) {
-    if (text.isEmpty())
-        return false;
-    for (QChar c : text)
-        if (c < '0' || c > '9')
-            return false;
-    return true;
-}
-
-} // namespace
-
 CCycleBackup::CCycleBackup(CPageTable& live, int user, const QString& name)
-    : m_live(live), m_user(user), m_name(name), m_passing(FileOf(name) + ".part") {}
+    : m_live(live), m_user(user), m_name(name), m_passing(BackupFiles::FileOf(name) + ".part") {}
 
 CCycleBackup::~CCycleBackup() {
     if (m_placed)
@@ -108,47 +92,10 @@ bool CCycleBackup::CopyPhotos() {
 
 bool CCycleBackup::PutInPlace() {
     // An older backup of this name may have left a log behind; it goes before the rename.
-    if (const std::optional<QString> failure = VerifiedCopy::PutInPlace(m_passing, FileOf(m_name)))
+    if (const std::optional<QString> failure = VerifiedCopy::PutInPlace(m_passing, BackupFiles::FileOf(m_name)))
         return Fail(*failure);
     m_placed = true;
     return true;
-}
-
-QString CCycleBackup::Name(const QString& userName, int user, const QDate& date) {
-    QString name = DefaultUser::StoredName(userName);
-    for (QChar& c : name)
-        if (c == '/' || c == '\\' || c.category() == QChar::Other_Control)
-            c = '_';
-    // One arg() call: a "%1" typed into a user name must stay text.
-    return QString("%1%2_%3_%4_%5_%6")
-        .arg(kPrefix, name, QString::number(user), QString::number(date.day()), QString::number(date.month()),
-             QString::number(date.year()));
-}
-
-QString CCycleBackup::FileOf(const QString& name) {
-    return "res/" + name + kSuffix;
-}
-
-std::optional<CCycleBackup::Listed> CCycleBackup::Parse(const QString& fileName) {
-    if (!fileName.startsWith(kPrefix) || !fileName.endsWith(kSuffix))
-        return std::nullopt;
-    const QString base = fileName.chopped(kSuffix.size());
-    QStringList parts = base.mid(kPrefix.size()).split('_');
-    if (parts.size() < 5)
-        return std::nullopt;
-    const QString year = parts.takeLast();
-    const QString month = parts.takeLast();
-    const QString day = parts.takeLast();
-    const QString id = parts.takeLast();
-    const QString user = parts.join('_');
-    if (!IsNumber(year) || !IsNumber(month) || !IsNumber(day) || !IsNumber(id))
-        return std::nullopt;
-    Listed listed{QString("For %1 On %2/%3/%4").arg(user, month, day, year),
-                  QString("%1%2_%3_%4_%5_%6").arg(kPrefix, user, QString::number(id.toInt()), day, month, year)};
-    // Only a name that leads back to its own file: View opens the file the value names.
-    if (listed.value != base)
-        return std::nullopt;
-    return listed;
 }
 
 std::optional<QList<qint64>> CCycleBackup::CountUserRows(SQLHDBC connection, int user) {

@@ -19,7 +19,7 @@ class CPageTable;
 // The steps run in the order declared; each answers false with Failure() saying why, for the message.
 class CCycleBackup {
 public:
-    // live: the cursor whose connection reaches the live database; name: the backup name (see Name).
+    // live: the cursor whose connection reaches the live database; name: the backup name (BackupFiles::Name).
     CCycleBackup(CPageTable& live, int user, const QString& name);
     ~CCycleBackup();
     CCycleBackup(const CCycleBackup&) = delete;
@@ -40,21 +40,6 @@ public:
     const QList<qint64>& UserRows() const { return m_userRows; }
     const QString& Failure() const { return m_failure; }
     const QString& PhotoFolder() const { return m_name; }
-
-    // "LumxBK<user name>_<user id>_<day>_<month>_<year>", the name of a backup file (without ".mdb") and of
-    // its photo folder. The user name is cut to 20 characters; characters a file name cannot hold become
-    // "_", so the name stays one file in res.
-    static QString Name(const QString& userName, int user, const QDate& date);
-    // res/<name>.mdb under the home.
-    static QString FileOf(const QString& name);
-
-    // A backup file as the page lists it, its name read from the right so that a user name may hold "_".
-    struct Listed {
-        QString text;  // "For <user name> On <month>/<day>/<year>"
-        QString value; // the backup name
-    };
-    // No value for a file name that is not a backup name.
-    static std::optional<Listed> Parse(const QString& fileName);
 
     // How many rows of the user each table that a new cycle empties holds, in a fixed order; no value when a
     // count failed. The live database and a backup are counted alike, so the two can be compared.

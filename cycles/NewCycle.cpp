@@ -1,5 +1,6 @@
 #include "NewCycle.h"
 
+#include "BackupFiles.h"
 #include "Clock.h"
 #include "CommonFunc.h"
 #include "CycleBackup.h"
@@ -56,10 +57,8 @@ void CNewCycle::Load(const PageSource& source, PageDocument& document) {
 
 void CNewCycle::FillBackupList(PageDocument& document) {
     ClearSelect(document, kBackups);
-    const QStringList files = QDir("res").entryList({"LumxBK*.mdb"}, QDir::Files, QDir::Name | QDir::IgnoreCase);
-    for (const QString& file : files)
-        if (const std::optional<CCycleBackup::Listed> listed = CCycleBackup::Parse(file))
-            document.AppendOption(kBackups, listed->text, listed->value);
+    for (const BackupFiles::Listed& listed : BackupFiles::List())
+        document.AppendOption(kBackups, listed.text, listed.value);
 }
 
 void CNewCycle::BackgroundChanged(const PageSource& source, PageDocument& document) {
@@ -85,9 +84,9 @@ void CNewCycle::CreateNewCycle(const PageSource& source, PageDocument& document)
         Load(source, document);
         return;
     }
-    const QString name = CCycleBackup::Name(lookup.Text(1).value_or(""), user, Clock::Today());
+    const QString name = BackupFiles::Name(lookup.Text(1).value_or(""), user, Clock::Today());
     lookup = CStatement();
-    if (QFileInfo::exists(CCycleBackup::FileOf(name)) &&
+    if (QFileInfo::exists(BackupFiles::FileOf(name)) &&
         Messages::Ask("New Cycle for this user already created. OverWrite?", Dialogs::Buttons::YesNo) !=
             Dialogs::Answer::Yes)
         return;
@@ -173,11 +172,11 @@ void CNewCycle::View(const PageSource& source, PageDocument& document) {
         return;
     }
     const QString selected = document.GetValue(kBackups).value_or("");
-    if (selected.isEmpty() || !CCycleBackup::Parse(selected + ".mdb")) {
+    if (selected.isEmpty() || !BackupFiles::Parse(selected + ".mdb")) {
         Messages::Inform("Please select previous cycle from the list.");
         return;
     }
-    if (!m_mode.Enter(CCycleBackup::FileOf(selected), selected)) {
+    if (!m_mode.Enter(BackupFiles::FileOf(selected), selected)) {
         Messages::Refuse(m_mode.Failure());
         Load(source, document);
         return;

@@ -206,9 +206,13 @@ QList<Attribute> EntryFor(const QString& databaseFile, Journal journal) {
 QByteArray ConnectionString(const QString& databaseFile, Journal journal) {
     QByteArray text;
     for (const Attribute& attribute : EntryFor(databaseFile, journal)) {
-        const QByteArray value = attribute.key == KeyDatabase
-                                     ? "file://" + QFile::encodeName(attribute.value).toPercentEncoding("/")
-                                     : attribute.value.toUtf8();
+        QByteArray value = attribute.value.toUtf8();
+        if (attribute.key == KeyDatabase) {
+            value = "file://" + QFile::encodeName(attribute.value).toPercentEncoding("/");
+            // A log with content is part of the database: only then is it read, through its index.
+            if (journal == Journal::ReadOnly)
+                value += QFileInfo(attribute.value + "-wal").size() > 0 ? "?mode=ro" : "?mode=ro&immutable=1";
+        }
         text += attribute.key.toUtf8() + '=' + value + ';';
     }
     return text;

@@ -36,8 +36,10 @@ struct Attribute {
 };
 
 // Whether a connection switches the file to the journal mode above. Switching writes to the file, so a
-// look at a file that may be damaged leaves the journal as it is.
-enum class Journal { Wal, AsItIs };
+// look at a file that may be damaged leaves the journal as it is. ReadOnly leaves it too and opens the file
+// read-only (SQLite's URI parameters, see ConnectionString): nothing is written into the file or beside it, so
+// a cycle backup that is only being looked at stays byte for byte what New Cycle left.
+enum class Journal { Wal, AsItIs, ReadOnly };
 
 // The keys of the entry for databaseFile (made absolute), in the order they are written: the driver, the
 // file, the journal mode, the busy time-out, and that the driver must not create a missing file (a wrong
@@ -47,6 +49,8 @@ QList<Attribute> EntryFor(const QString& databaseFile, Journal journal = Journal
 // The connection string that reaches databaseFile with the entry's keys, without any data source. The driver
 // cuts a value at its first ';' and knows no quoting, braces included, but it opens SQLite URI file names:
 // the path goes as "file://" and the path percent-encoded, so that any folder name reaches the driver whole.
+// Read-only, the URI asks for mode=ro, and, unless a log lies beside the file, immutable=1: a read-only
+// connection to a file in WAL mode would otherwise make the log and its index beside it and leave them there.
 QByteArray ConnectionString(const QString& databaseFile, Journal journal = Journal::Wal);
 
 // Registers dsnName as a user data source for databaseFile (made absolute). Nothing is written when the entry

@@ -2,6 +2,7 @@
 
 #include "CommonFunc.h"
 #include "Messages.h"
+#include "ProcessState.h"
 
 namespace {
 constexpr const char* UserSelector = "AllUserCtrl";
@@ -230,4 +231,11 @@ void CPageTable::WriteStopped(const QString& reason) {
 void CReportTable::ShowRecord(PageDocument&) {}
 int CReportTable::Save(const PageSource&, PageDocument&) {
     return 0;
+}
+
+quint8 CReportTable::ShowSharedUser(const PageSource& source, PageDocument& document) {
+    FillUserSelector(source, document);
+    const quint8 user = ProcessState::CurrentUserId();
+    document.SetValue("AllUserCtrl", QString::number(user));
+    return user;
 }

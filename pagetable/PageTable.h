@@ -100,4 +100,9 @@ public:
     using CPageTable::CPageTable;
     void ShowRecord(PageDocument& document) override;
     int Save(const PageSource& source, PageDocument& document) override;
+
+protected:
+    // The user list filled ("AllUserCtrl") and set to the user every page shares, which it answers; the list
+    // makes the smallest user the shared one while there is none yet.
+    quint8 ShowSharedUser(const PageSource& source, PageDocument& document);
 };

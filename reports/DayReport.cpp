@@ -59,10 +59,7 @@ void CDayReport::KeepExistingUser(PageDocument& page) {
 void CDayReport::TakeFirstChoice(const PageSource& source, PageDocument& page) {
     if (const std::optional<int> day = PageNumber(page, "day"))
         m_shownDay = *day;
-    // The list makes the smallest user the shared one while there is none yet.
-    FillUserSelector(source, page);
-    m_shownUser = ProcessState::CurrentUserId();
-    page.SetValue("AllUserCtrl", QString::number(m_shownUser));
+    m_shownUser = ShowSharedUser(source, page);
 }
 
 void CDayReport::ShowChoice(PageDocument& page) const {

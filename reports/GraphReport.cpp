@@ -41,9 +41,7 @@ void CGraphReport::Load(const PageSource& source, PageDocument& document) {
         host->SetMainTitle(kTitle);
     // Only the user list of the common load: each graph reads on a statement of its own, so the cursor over
     // the whole table that the common load would open is never read here.
-    FillUserSelector(source, document); // it makes the smallest user current when none is
-    m_user = ProcessState::CurrentUserId();
-    document.SetValue(kUserSelector, QString::number(m_user));
+    m_user = ShowSharedUser(source, document);
     BuildGraphs(document);
 }
 

@@ -34,10 +34,7 @@ QSize CImageReport::FitSize(int width, int height) {
 void CImageReport::Load(const PageSource& source, PageDocument& document) {
     if (PageHost* host = PageHost::ActiveView())
         host->SetMainTitle(" Photo Comparison Report - Korvel");
-    // The list makes the smallest user the shared one while there is none yet.
-    FillUserSelector(source, document);
-    m_user = ProcessState::CurrentUserId();
-    document.SetValue("AllUserCtrl", QString::number(m_user));
+    m_user = ShowSharedUser(source, document);
     ShowAlbum(document);
 }
 

@@ -1,7 +1,7 @@
 #include "DemoHome.h"
 
 #include "CommonFunc.h"
-#include "CycleBackup.h"
+#include "BackupFiles.h"
 #include "HomeFolder.h"
 #include "MeasureImage.h"
 #include "NewCycle.h"
@@ -565,7 +565,7 @@ bool KeepEarlierCycle(const Profile& p, const QDate& madeOn, QString* error) {
     qputenv("ODBCINI", QFile::encodeName(scratch.filePath("odbc.ini")));
     ProcessState::Reset();
     CNewCycle newCycle;
-    if (const std::optional<QString> failure = newCycle.StartCycle(p.id, CCycleBackup::Name(p.name, p.id, madeOn))) {
+    if (const std::optional<QString> failure = newCycle.StartCycle(p.id, BackupFiles::Name(p.name, p.id, madeOn))) {
         *error = *failure;
         return false;
     }

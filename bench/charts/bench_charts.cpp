@@ -28,14 +28,7 @@ public:
 // Until the script has drawn the last small graph of the page (or the large one).
 bool WaitDrawn(PageHarness& h, const QString& selector) {
     const QString script = QString("document.querySelectorAll('%1').length > 0").arg(selector);
-    QElapsedTimer waited;
-    waited.start();
-    while (!h.Eval(script).toBool()) {
-        if (waited.elapsed() > 10000)
-            return false;
-        QTest::qWait(1);
-    }
-    return true;
+    return WaitUntil(h, script);
 }
 
 bool Fill(TempDatabase& db) {
@@ -87,17 +80,10 @@ int main(int argc, char** argv) {
     // The same page drawing the same graphs with no controller: the fields the controller wrote, handed
     // in by one script call once the page is hooked up. Against this, what is left is the controller's
     // own share: its reads of the database and its traffic with the page.
-    const QString fields = h.Eval(R"(JSON.stringify(Array.prototype.map.call(
-        document.querySelectorAll('input[type=hidden][name^=g]'), function (f) { return [f.name, f.value]; })))")
-                               .toString();
+    const QString drawAlone = HandInFields(h, "g", "BuildGraph()");
     PageHarness alone({.home = bench.db.Home()});
     if (!alone.Open("START.HTM"))
         return 1;
-    const QString drawAlone = QString(R"((function (fields) {
-        fields.forEach(function (f) { document.getElementsByName(f[0])[0].value = f[1]; });
-        BuildGraph();
-    })(%1))")
-                                  .arg(fields);
     const double pageAlone = Median(PageLoads(alone, "CHART_REPORT.HTM", runs, [&] {
         alone.Eval(drawAlone);
         drawn = WaitDrawn(alone, "#graphCALF .graph_bars > div") && drawn;
@@ -136,8 +122,7 @@ int main(int argc, char** argv) {
     std::printf("| operation | runs | median ms |\n|---|---|---|\n");
     std::printf("| body graphs: page load, no controller | %d | %.1f |\n", runs, without);
     std::printf("| body graphs: page load to the overview drawn (84 measurements) | %d | %.1f |\n", runs, with);
-    std::printf("| body graphs: from its controller's Load to the overview drawn | %d | %.1f |\n", runs,
-                Median(loads));
+    std::printf("| body graphs: from its controller's Load to the overview drawn | %d | %.1f |\n", runs, Median(loads));
     std::printf("| body graphs: page load, the same graphs drawn with no controller | %d | %.1f |\n", runs, pageAlone);
     std::printf("| body graphs: change of user, large thigh graph drawn again | %d | %.1f |\n", runs,
                 Median(userChanges));
@@ -146,8 +131,9 @@ int main(int argc, char** argv) {
     std::printf("overview with controller / without: %.2f (goal: at most 1.5); slowest load with controller: %.1f ms\n",
                 with / without, *std::max_element(withTimes.begin(), withTimes.end()));
     std::printf("overview with controller / the same graphs with no controller: %.2f\n", with / pageAlone);
-    std::printf("bars in the overview: %d (with no controller: %d), in the large thigh graph: %d; every page drawn: %s; "
-                "boxes shown: %zu\n",
-                bars, barsAlone, largeBars, drawn ? "yes" : "no", h.dialogs.Boxes().size() + all.dialogs.Boxes().size());
+    std::printf(
+        "bars in the overview: %d (with no controller: %d), in the large thigh graph: %d; every page drawn: %s; "
+        "boxes shown: %zu\n",
+        bars, barsAlone, largeBars, drawn ? "yes" : "no", h.dialogs.Boxes().size() + all.dialogs.Boxes().size());
     return 0;
 }

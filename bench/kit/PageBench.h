@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QTest>
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -42,6 +43,33 @@ inline std::vector<double> PageLoads(PageHarness& h, const QString& page, int ru
         }));
     }
     return times;
+}
+
+// Until `script` answers true in the page; false after ten seconds.
+inline bool WaitUntil(PageHarness& h, const QString& script) {
+    QElapsedTimer waited;
+    waited.start();
+    while (!h.Eval(script).toBool()) {
+        if (waited.elapsed() > 10000)
+            return false;
+        QTest::qWait(1);
+    }
+    return true;
+}
+
+// A script that gives another copy of the page the hidden fields `from` shows now (those whose names start
+// with `prefix`), as the controller wrote them, and then runs `draw`: the page drawing the same values with no
+// controller, the measure a controller's own share is taken against.
+inline QString HandInFields(PageHarness& from, const QString& prefix, const QString& draw) {
+    const QString fields = from.Eval(QString(R"(JSON.stringify(Array.prototype.map.call(
+        document.querySelectorAll('input[type=hidden][name^=%1]'), function (f) { return [f.name, f.value]; })))")
+                                         .arg(prefix))
+                               .toString();
+    return QString(R"((function (fields) {
+        fields.forEach(function (f) { document.getElementsByName(f[0])[0].value = f[1]; });
+        %1;
+    })(%2))")
+        .arg(draw, fields);
 }
 
 // The page scheme must be known before the application exists, and the application before the pages.

@@ -31,7 +31,7 @@
 //   button "print_done" that the program clicks when its print dialog has closed. The bar adds them
 //   by itself on the report forms (UpperBodyReport, LowerBodyReport, AerobicsReport,
 //   DailyMealReport, DailyMeasReport, ChartReport, ImageReport, SleepChartReport, VitalChartReport,
-//   VitalMeasReport, SleepMeasReport); data-print="yes" or "no" on the placeholder overrides that.
+//   VitalMeasReport, SleepMeasReport, ProgressReport); data-print="yes" or "no" on the placeholder overrides that.
 // - Report pages give their day select the id "DaySelectBox" and may hold an element with the id
 //   "DayDiv" for the day number in the printout.
 // - Image buttons switch the button styles of flybuttons.css, for example
@@ -80,12 +80,13 @@ var KORVEL_MENUS = [
         ['Photo Album', 'image_report.htm'],
         ['Physical Measurement Graphs', 'chart_report.htm'],
         ['Vital Measurement Graphs', 'vital_chart_report.htm'],
+        ['Progress Across Cycles', 'progress_report.htm'],
     ] },
 ];
 
 var KORVEL_REPORT_FORMS = ['upperbodyreport', 'lowerbodyreport', 'aerobicsreport', 'dailymealreport',
                            'dailymeasreport', 'chartreport', 'imagereport', 'sleepchartreport',
-                           'vitalchartreport', 'vitalmeasreport', 'sleepmeasreport'];
+                           'vitalchartreport', 'vitalmeasreport', 'sleepmeasreport', 'progressreport'];
 
 var MENU_FORE = '#ffffff';
 var MENU_BACK = '#336699';

@@ -142,6 +142,23 @@ std::optional<qint64> CountIn(const QString& file, const QString& sql) {
     return value;
 }
 
+QList<std::pair<QDate, double>> DatedValuesIn(const QString& file, const QString& sql) {
+    QList<std::pair<QDate, double>> rows;
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(QFile::encodeName(file).constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* statement = nullptr;
+        if (sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &statement, nullptr) == SQLITE_OK)
+            while (sqlite3_step(statement) == SQLITE_ROW) {
+                const auto* date = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
+                rows.append({QDate::fromString(QString::fromUtf8(date ? date : ""), Qt::ISODate),
+                             sqlite3_column_double(statement, 1)});
+            }
+        sqlite3_finalize(statement);
+    }
+    sqlite3_close(db);
+    return rows;
+}
+
 bool ExecIn(const QString& file, const QString& sql) {
     sqlite3* db = nullptr;
     const bool ok =
@@ -156,6 +173,24 @@ bool DamagePages(const QString& file) {
     if (!f.open(QIODevice::ReadWrite) || f.size() <= 4096 || !f.seek(4096))
         return false;
     return f.write(QByteArray(f.size() - 4096, '\x5a')) == f.size() - 4096;
+}
+
+bool LeaveInLog(const QString& file, const QString& sql) {
+    const QStringList parts{"", "-wal", "-shm"};
+    sqlite3* db = nullptr;
+    bool ok = sqlite3_open_v2(QFile::encodeName(file).constData(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK &&
+              sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA wal_autocheckpoint=0", nullptr, nullptr, nullptr) ==
+                  SQLITE_OK &&
+              sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, nullptr) == SQLITE_OK;
+    // The files as they are while the connection is open; a clean close would play the log into the file.
+    for (const QString& part : parts)
+        ok = ok && QFile::copy(file + part, file + part + ".ended");
+    sqlite3_close(db);
+    for (const QString& part : parts) {
+        QFile::remove(file + part);
+        ok = ok && QFile::rename(file + part + ".ended", file + part);
+    }
+    return ok;
 }
 
 } // namespace CycleFixture

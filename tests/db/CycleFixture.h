@@ -1,12 +1,14 @@
 #pragma once
 
 #include <QByteArray>
+#include <QDate>
 #include <QList>
 #include <QMap>
 #include <QString>
 
 #include <optional>
 #include <ostream>
+#include <utility>
 
 class TempDatabase;
 
@@ -47,7 +49,11 @@ QMap<QString, QByteArray> FolderFiles(const QString& folder);
 // One number read from a database file directly with SQLite (never through the program's data source), or
 // no value when the file cannot be read.
 std::optional<qint64> CountIn(const QString& file, const QString& sql);
+// Rows of (date, number) read from a database file directly with SQLite; empty when the file cannot be read.
+QList<std::pair<QDate, double>> DatedValuesIn(const QString& file, const QString& sql);
 // Changes a database file directly with SQLite, as another program would.
+// The same change as a program ended in its middle leaves it: in SQLite's log beside the file, not yet in it.
+bool LeaveInLog(const QString& file, const QString& sql);
 bool ExecIn(const QString& file, const QString& sql);
 // Overwrites every page of a database file after the first with garbage, as a failing disk would: the file
 // still opens, and SQLite's check finds the damage.

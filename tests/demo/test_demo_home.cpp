@@ -1,6 +1,6 @@
 // The demo home as the generator makes it: the same clock gives the same home, it holds the cycles, the
 // backup and the reminder the demo promises, and every record passes the checks its page applies.
-#include "CycleBackup.h"
+#include "BackupFiles.h"
 #include "CycleFixture.h"
 #include "DemoHome.h"
 #include "HomeFolder.h"
@@ -120,10 +120,10 @@ TEST(DemoHome, EachUserHasAWholeCycleAndTheFirstAnEarlierOneKeptAsTheNewCyclePag
     // The earlier cycle: one backup, listed by the page, holding that user alone with the whole cycle.
     const QStringList backups = QDir(home.path + "/res").entryList({"LumxBK*.mdb"});
     ASSERT_EQ(backups.size(), 1);
-    const std::optional<CCycleBackup::Listed> listed = CCycleBackup::Parse(backups[0]);
+    const std::optional<BackupFiles::Listed> listed = BackupFiles::Parse(backups[0]);
     ASSERT_TRUE(listed);
     const DemoHome::User first = DemoHome::Users()[0];
-    EXPECT_EQ(listed->value, CCycleBackup::Name(first.name, first.id, start));
+    EXPECT_EQ(listed->value, BackupFiles::Name(first.name, first.id, start));
     const QString backup = home.path + "/res/" + backups[0];
     EXPECT_EQ(Count(backup, "select count(*) from UserDB"), 1);
     EXPECT_EQ(Count(backup, "select ID from UserDB"), first.id);

@@ -28,7 +28,7 @@ class ControllerSet;
 class PageHarness {
 public:
     struct Options {
-        bool programControllers = false; // serve every form with the program's own 22 controllers
+        bool programControllers = false; // serve every form with the program's own controllers
         QString home;                    // use this folder as the home instead of a fresh one
     };
 

@@ -1,6 +1,7 @@
 // The New Cycle page on a real database and real photo folders, used as a person would: choose, click,
 // answer. A new cycle is the one place where the program deletes a user's whole cycle, so every test here
 // also checks that nothing was lost on the way.
+#include "BackupFiles.h"
 #include "BackupMode.h"
 #include "Clock.h"
 #include "ControllerSet.h"
@@ -117,14 +118,14 @@ TEST(BackupNames, AnyUserNameMakesOneFileThatTheListReadsBack) {
         {"", "LumxBK_2_7_3_2006", "For  On 3/7/2006"},
     };
     for (const auto& c : cases) {
-        const QString name = CCycleBackup::Name(c.user, 2, day);
+        const QString name = BackupFiles::Name(c.user, 2, day);
         EXPECT_EQ(name, c.name);
-        const std::optional<CCycleBackup::Listed> listed = CCycleBackup::Parse(name + ".mdb");
+        const std::optional<BackupFiles::Listed> listed = BackupFiles::Parse(name + ".mdb");
         ASSERT_TRUE(listed) << name.toStdString();
         EXPECT_EQ(listed->text, c.listed);
         EXPECT_EQ(listed->value, name);
     }
-    EXPECT_EQ(CCycleBackup::Name("Alexandra Whitmore-J", 254, QDate(2006, 12, 28)).size(), 41);
+    EXPECT_EQ(BackupFiles::Name("Alexandra Whitmore-J", 254, QDate(2006, 12, 28)).size(), 41);
 }
 
 TEST_F(NewCyclePage, NothingHappensWithoutAChoiceFromTheLists) {
