@@ -6,6 +6,7 @@
 #include "TempDatabase.h"
 
 #include <QDir>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <sqlite3.h>
@@ -111,4 +112,242 @@ TEST(ExchangeRoundTrip, FiveFullCyclesComeBackUnchanged) {
     CDataImport repeat;
     ASSERT_TRUE(repeat.Prepare(cursor, first)) << ImportErrors(repeat).toStdString();
     EXPECT_EQ(repeat.Writes(), 0);
+}
+
+namespace {
+
+const QByteArray kSheetHeader =
+    "user_id,day,category,date,start_time,end_time,exercises_1,exercises_2,reps,weights,rests,intensities,note\r\n";
+const QByteArray kAerobicsHeader =
+    "user_id,day,category,date,start_time,end_time,minutes,exercise_id,intensities,note\r\n";
+const QByteArray kVitalsHeader =
+    "vital_id,user_id,date,systolic,diastolic,heart_rate,sugar,cholesterol,other_1,other_2,other_3,note\r\n";
+
+// An upper-body plan row of user 2 for a day, with the note cell as it stands in the file.
+QByteArray SheetRow(int day, const QByteArray& note, const QByteArray& date = "2006-01-05") {
+    return "2," + QByteArray::number(day) + ",0," + date + ",06:30,07:00,\"1,3,\",,\"10,10,\",,,," + note + "\r\n";
+}
+QByteArray Aerobics(const QByteArray& minutes, const QByteArray& exercise) {
+    return kAerobicsHeader + "2,3,0,2006-01-03,18:00,18:30," + minutes + "," + exercise + ",,\r\n";
+}
+QByteArray Vitals(const QByteArray& systolic) {
+    return kVitalsHeader + "40,2,2006-01-03," + systolic + ",80,60,,,,,,\r\n";
+}
+
+struct EdgeCase {
+    const char* name;
+    const char* file;
+    QByteArray content;
+    // A part of the first fault; null when the import goes through.
+    const char* error = nullptr;
+    // After a successful import: this query's text must be `stored`.
+    const char* query = nullptr;
+    QString stored = {};
+    // Another Korvel holds the database's write lock while the import writes.
+    bool lockedByOther = false;
+};
+
+const char* const kNote = "SELECT Note FROM DailyUpperBodyDB WHERE UserID = 2 AND day = 5 AND category = 0";
+const char* const kNoteQuoted = "SELECT quote(Note) FROM DailyUpperBodyDB WHERE UserID = 2 AND day = 5 AND category = 0";
+
+const QList<EdgeCase>& EdgeCases() {
+    static const QList<EdgeCase> cases = {
+        {"commas, quotes, line breaks and tabs", "upper-body.csv",
+         kSheetHeader + SheetRow(5, "\"a, \"\"b\"\"\r\nc\td\""), nullptr, kNote, "a, \"b\"\r\nc\td"},
+        {"emoji, CJK and right-to-left text", "upper-body.csv", kSheetHeader + SheetRow(5, "😀 日本語 עברית"), nullptr,
+         kNote, "😀 日本語 עברית"},
+        {"a note of 4,096 bytes", "upper-body.csv", kSheetHeader + SheetRow(5, QByteArray(4096, 'x')), nullptr,
+         "SELECT length(Note) FROM DailyUpperBodyDB WHERE day = 5", "4096"},
+        {"a 4,096-byte note where the meal day keeps 4,095", "daily-meals.csv",
+         "user_id,day,category,date,water,meal_1,meal_time_1,meal_2,meal_time_2,meal_3,meal_time_3,meal_4,"
+         "meal_time_4,meal_5,meal_time_5,meal_6,meal_time_6,supplement_1,supplement_time_1,supplement_2,"
+         "supplement_time_2,supplement_3,supplement_time_3,supplement_4,supplement_time_4,supplement_5,"
+         "supplement_time_5,supplement_6,supplement_time_6,note,protein_portions,carbohydrate_portions,"
+         "vegetable_portions,meal_foods_1,meal_foods_2,meal_foods_3,meal_foods_4,meal_foods_5,meal_foods_6,"
+         "supplement_foods_1,supplement_foods_2,supplement_foods_3,supplement_foods_4,supplement_foods_5,"
+         "supplement_foods_6\r\n2,5,0,2006-01-05,8,,,,,,,,,,,,,,,,,,,,,,,,," +
+             QByteArray(4096, 'x') + ",,,,,,,,,,,,,,,\r\n",
+         "line 2: note is 4096 bytes long, at most 4095 fit"},
+        {"an empty quoted note is an empty text", "upper-body.csv", kSheetHeader + SheetRow(5, "\"\""), nullptr,
+         kNoteQuoted, "''"},
+        {"an empty cell is no value", "upper-body.csv", kSheetHeader + SheetRow(5, ""), nullptr, kNoteQuoted, "NULL"},
+        {"a single blank note stays a blank", "upper-body.csv", kSheetHeader + SheetRow(5, "\" \""), nullptr,
+         kNoteQuoted, "' '"},
+        {"a guarded equals sign loses its apostrophe", "upper-body.csv", kSheetHeader + SheetRow(5, "'=1+2"), nullptr, kNote,
+         "=1+2"},
+        {"guarded plus minus and at signs lose their apostrophe", "upper-body.csv",
+         kSheetHeader + SheetRow(5, "'+1 set") + SheetRow(6, "'-5 kg") + SheetRow(7, "'@home"), nullptr,
+         "SELECT group_concat(Note, '|') FROM (SELECT Note FROM DailyUpperBodyDB ORDER BY day)", "+1 set|-5 kg|@home"},
+        {"an apostrophe before a guard is kept", "upper-body.csv", kSheetHeader + SheetRow(5, "''=x"), nullptr, kNote,
+         "'=x"},
+        {"an unguarded sign is taken as it is", "upper-body.csv", kSheetHeader + SheetRow(5, "-5 kg"), nullptr, kNote,
+         "-5 kg"},
+        {"minutes at their limit", "aerobics.csv", Aerobics("60", "32767"), nullptr,
+         "SELECT Minutes || ' ' || ExerciseID FROM DailyAerobicsDB", "60 32767"},
+        {"minutes past their limit", "aerobics.csv", Aerobics("61", "7"), "line 2: minutes 61 is outside 0 to 60"},
+        {"an exercise id past 16 bits", "aerobics.csv", Aerobics("30", "-32769"), "exercise_id -32769 is outside"},
+        {"a day past the cycle", "upper-body.csv", kSheetHeader + SheetRow(85, "x"), "day 85 is outside 1 to 84"},
+        {"the largest 32-bit number", "vitals.csv", Vitals("3.4028234e38"), nullptr,
+         "SELECT SysBP > 3.40282e38 FROM IrrMeasDB", "1"},
+        {"a number too large for 32 bits", "vitals.csv", Vitals("1e39"), "systolic 1e39 is too large"},
+        {"a decimal comma", "vitals.csv", Vitals("\"120,5\""), "systolic \"120,5\" is not a number with a point"},
+        {"a day that is not in the calendar", "upper-body.csv", kSheetHeader + SheetRow(5, "x", "2023-02-29"),
+         "date \"2023-02-29\" is not a date"},
+        {"a date before 1900", "upper-body.csv", kSheetHeader + SheetRow(5, "x", "1899-12-31"),
+         "date \"1899-12-31\" is not a date"},
+        {"a date in another notation", "upper-body.csv", kSheetHeader + SheetRow(5, "x", "05/01/2006"),
+         "date \"05/01/2006\" is not a date"},
+        {"a missing column", "upper-body.csv",
+         "user_id,day,category,date,start_time,end_time,exercises_1,exercises_2,reps,weights,rests,intensities\r\n"
+         "2,5,0,2006-01-05,,,,,,,,\r\n",
+         "line 1: the column \"note\" is missing"},
+        {"an extra column", "upper-body.csv",
+         kSheetHeader.chopped(2) + ",mood\r\n" + SheetRow(5, "x").chopped(2) + ",happy\r\n",
+         "line 1: the column \"mood\" is not one of upper-body"},
+        {"a row with a cell too many", "upper-body.csv", kSheetHeader + SheetRow(5, "x").chopped(2) + ",y\r\n",
+         "line 2: 14 cells where the header has 13"},
+        {"Latin-1 text", "upper-body.csv", kSheetHeader + SheetRow(5, "caf\xe9"), "line 2: the file is not UTF-8"},
+        {"UTF-16 text", "upper-body.csv", QByteArray("\xff\xfeu\0s\0", 6), "UTF-16"},
+        {"a byte order mark is skipped", "upper-body.csv", "\xef\xbb\xbf" + kSheetHeader + SheetRow(5, "bom"), nullptr,
+         kNote, "bom"},
+        {"an empty file", "upper-body.csv", "", "the file is empty"},
+        {"a quote that is never closed", "upper-body.csv", kSheetHeader + SheetRow(5, "\"open"), "line 2:"},
+        {"the same key twice", "upper-body.csv", kSheetHeader + SheetRow(5, "a") + SheetRow(5, "b"),
+         "line 3: the same user_id, day, category as line 2"},
+        {"line numbers count the line breaks inside notes", "upper-body.csv",
+         kSheetHeader + SheetRow(5, "\"one\r\ntwo\r\nthree\"") + SheetRow(6, "x", "2006-13-01"), "line 5: date"},
+        {"a user who does not exist", "upper-body.csv",
+         kSheetHeader + "9,5,0,2006-01-05,,,,,,,,,x\r\n", "line 2: user 9 does not exist"},
+        {"values converted to other units", "measurements.csv",
+         "measurement_id,user_id,date,length_unit_stored,weight_unit_stored,l_thigh,r_thigh,l_arms,r_arms,l_calf,"
+         "r_calf,chest,waist,neck,hips,weight,fat,note,height,abdominals,forearm,wrist\r\n"
+         "60,2,2006-01-03,cm,lbs,57,,,,,,,,,,,,,,,,\r\n",
+         "length_unit_stored is \"cm\", but the values must be in inch"},
+        {"a file whose name says nothing", "notes.csv", kSheetHeader + SheetRow(5, "x"), "notes.csv: the file name"},
+        {"a second Korvel writing meanwhile", "upper-body.csv", kSheetHeader + SheetRow(5, "x"),
+         "Nothing was imported", nullptr, {}, true},
+    };
+    return cases;
+}
+
+class ExchangeEdge : public ::testing::TestWithParam<EdgeCase> {};
+
+} // namespace
+
+TEST_P(ExchangeEdge, ImportsSoundRowsAndRefusesFaultyFilesWhole) {
+    const EdgeCase& edge = GetParam();
+    TempDatabase db(TempDatabase::Content::Seeded);
+    ASSERT_TRUE(db.IsReady()) << db.Error().toStdString();
+    ASSERT_TRUE(db.Exec("INSERT INTO UserDB VALUES (2, 'Anna', 'Get fit', 0, 32)"));
+    QTemporaryDir files;
+    const QString path = files.filePath(edge.file);
+    ASSERT_TRUE(TempDatabase::WriteFile(path, edge.content));
+    const QStringList before = CycleFixture::TableDump(db.DatabaseFile(), "DailyUpperBodyDB");
+
+    CTableCursor cursor("UserDB", "");
+    CDataImport import;
+    const bool prepared = import.Prepare(cursor, path);
+    QString failure = ImportErrors(import);
+    if (prepared) {
+        if (edge.lockedByOther) {
+            // The other program's write transaction outlasts the driver's wait for the lock.
+            sqlite3* other = nullptr;
+            ASSERT_EQ(sqlite3_open(QFile::encodeName(db.DatabaseFile()).constData(), &other), SQLITE_OK);
+            ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE; INSERT INTO SleepDB (ID, UserID) VALUES (900, 2)", nullptr,
+                                   nullptr, nullptr),
+                      SQLITE_OK);
+            failure = import.Apply(cursor, {});
+            sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+            sqlite3_close(other);
+        } else {
+            failure = import.Apply(cursor, {});
+        }
+    }
+    if (!edge.error) {
+        ASSERT_EQ(failure, "");
+        EXPECT_EQ(db.QueryText(edge.query).value_or("(no value)"), edge.stored);
+        return;
+    }
+    EXPECT_TRUE(failure.contains(edge.error)) << failure.toStdString();
+    // Whatever went wrong, nothing of the file was written.
+    EXPECT_EQ(CycleFixture::TableDump(db.DatabaseFile(), "DailyUpperBodyDB"), before);
+    EXPECT_EQ(db.QueryInt("SELECT count(*) FROM DailyAerobicsDB").value_or(-1), 0);
+    EXPECT_EQ(db.QueryInt("SELECT count(*) FROM IrrMeasDB").value_or(-1), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ExchangeEdge, ::testing::ValuesIn(EdgeCases()),
+                         [](const ::testing::TestParamInfo<EdgeCase>& info) {
+                             QString name = QString(info.param.name).replace(QRegularExpression("[^A-Za-z0-9]+"), "_");
+                             return name.toStdString();
+                         });
+
+// A row the handheld made and the import changes goes back to it as updated, exactly as a save on the sheet
+// marks it; the rows the import leaves as they are keep their marks, and the preview says which is which.
+TEST(ExchangeImport, ChangedHandheldRowsAreMarkedUpdatedAndOnlyThey) {
+    TempDatabase db(TempDatabase::Content::Seeded);
+    ASSERT_TRUE(db.IsReady()) << db.Error().toStdString();
+    for (int user : {2, 4})
+        ASSERT_EQ(CycleFixture::Arrange(db, {user, user == 2 ? "Anna" : "Bo", 84, 12}), "");
+    QTemporaryDir out;
+    CTableCursor cursor("UserDB", "");
+    ASSERT_EQ(Export(cursor.Connection(), out.path(), std::nullopt, Format::Csv).error, "");
+    const QString file = QDir(out.path()).filePath("upper-body.csv");
+    QByteArray bytes = TempDatabase::ReadFile(file);
+    ASSERT_TRUE(bytes.contains("\"day 7 of user 4, it's plan\"\r\n"));
+    bytes.replace("\"day 7 of user 4, it's plan\"\r\n", "\"moved to the evening\"\r\n");
+    ASSERT_TRUE(TempDatabase::WriteFile(file, bytes));
+    // A day the database has lost since comes back as new.
+    ASSERT_TRUE(db.Exec("DELETE FROM DailyUpperBodyDB WHERE UserID = 4 AND day = 80 AND category = 1"));
+
+    CDataImport import;
+    ASSERT_TRUE(import.Prepare(cursor, file)) << ImportErrors(import).toStdString();
+    EXPECT_EQ(import.PreviewLines(),
+              QStringList({"upper-body:   user 2       0 new,     0 changed,   168 unchanged",
+                           "upper-body:   user 4       1 new,     1 changed,   166 unchanged"}));
+    int copies = 0;
+    ASSERT_EQ(import.Apply(cursor, [&copies] { ++copies; return std::optional<QString>(); }), "");
+    EXPECT_EQ(copies, 1);
+    EXPECT_EQ(db.QueryText("SELECT Note || ' ' || RecordAttr FROM DailyUpperBodyDB WHERE UserID = 4 AND day = 7 "
+                           "AND category = 0"),
+              "moved to the evening 85");
+    EXPECT_EQ(db.QueryInt("SELECT RecordAttr FROM DailyUpperBodyDB WHERE UserID = 4 AND day = 80 AND category = 1"),
+              78);
+    EXPECT_EQ(db.QueryInt("SELECT count(*) FROM DailyUpperBodyDB WHERE RecordAttr = 32"), 2 * 168 - 2);
+}
+
+// The import writes nothing when its safety copy could not be kept, and says why.
+TEST(ExchangeImport, NoSafetyCopyNoImport) {
+    TempDatabase db(TempDatabase::Content::Seeded);
+    ASSERT_TRUE(db.IsReady()) << db.Error().toStdString();
+    QTemporaryDir files;
+    const QString path = files.filePath("users.csv");
+    ASSERT_TRUE(TempDatabase::WriteFile(path, "user_id,name,goal,birth_date,salutation\r\n2,Anna,,,\r\n"));
+    CTableCursor cursor("UserDB", "");
+    CDataImport import;
+    ASSERT_TRUE(import.Prepare(cursor, path)) << ImportErrors(import).toStdString();
+    const QString failure = import.Apply(cursor, [] { return std::optional<QString>("the disk is full"); });
+    EXPECT_TRUE(failure.contains("nothing was imported: the disk is full")) << failure.toStdString();
+    EXPECT_EQ(db.QueryInt("SELECT count(*) FROM UserDB"), 0);
+}
+
+// A file full of faults names the first twenty by line and counts the rest.
+TEST(ExchangeImport, NamesTheFirstTwentyFaults) {
+    TempDatabase db(TempDatabase::Content::Seeded);
+    ASSERT_TRUE(db.IsReady()) << db.Error().toStdString();
+    ASSERT_TRUE(db.Exec("INSERT INTO UserDB VALUES (2, 'Anna', 'Get fit', 0, 32)"));
+    QByteArray bytes = kSheetHeader;
+    for (int day = 1; day <= 25; ++day)
+        bytes += SheetRow(day, "x", "2006-02-30");
+    QTemporaryDir files;
+    const QString path = files.filePath("upper-body.csv");
+    ASSERT_TRUE(TempDatabase::WriteFile(path, bytes));
+    CTableCursor cursor("UserDB", "");
+    CDataImport import;
+    ASSERT_FALSE(import.Prepare(cursor, path));
+    const QStringList errors = import.Errors();
+    ASSERT_EQ(errors.size(), 21);
+    EXPECT_TRUE(errors.first().startsWith("upper-body.csv: line 2: date \"2006-02-30\"")) << errors.first().toStdString();
+    EXPECT_TRUE(errors[19].startsWith("upper-body.csv: line 21: ")) << errors[19].toStdString();
+    EXPECT_EQ(errors.last(), "... and 5 more");
+    EXPECT_EQ(import.Apply(cursor, {}), "The files have faults; nothing was imported.");
 }
