@@ -6,6 +6,7 @@
 #include "TempDatabase.h"
 
 #include <QDir>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -350,4 +351,74 @@ TEST(ExchangeImport, NamesTheFirstTwentyFaults) {
     EXPECT_TRUE(errors[19].startsWith("upper-body.csv: line 21: ")) << errors[19].toStdString();
     EXPECT_EQ(errors.last(), "... and 5 more");
     EXPECT_EQ(import.Apply(cursor, {}), "The files have faults; nothing was imported.");
+}
+
+namespace {
+
+// One part of an .xlsx file (a zip archive), read with the system's unzip.
+QString ZipPart(const QString& archive, const QString& part) {
+    QProcess unzip;
+    unzip.start("unzip", {"-p", archive, part});
+    if (!unzip.waitForFinished(10000) || unzip.exitCode() != 0)
+        return "(unzip failed: " + QString::fromUtf8(unzip.readAllStandardError()) + ")";
+    return QString::fromUtf8(unzip.readAllStandardOutput());
+}
+
+// The <c> element of a cell, e.g. "D2", in a sheet's XML; empty when the sheet has no such cell.
+QString CellXml(const QString& sheet, const QString& reference) {
+    const QRegularExpression cell(QString("<c r=\"%1\"[^>]*(/>|>.*?</c>)").arg(reference));
+    return cell.match(sheet).captured(0);
+}
+
+} // namespace
+
+// The workbook carries typed cells: dates and times as numbers with a date format, numbers as numbers, text as
+// shared strings (never a formula), the header frozen and the columns widened to their text.
+TEST(ExchangeXlsx, CellsAreTypedAndTheHeaderFrozen) {
+    TempDatabase db(TempDatabase::Content::Seeded);
+    ASSERT_TRUE(db.IsReady()) << db.Error().toStdString();
+    CycleFixture::Cycle cycle{2, "=Eve", 2, 2};
+    ASSERT_EQ(CycleFixture::Arrange(db, cycle), "");
+    ASSERT_EQ(CycleFixture::FillEveryColumn(db, cycle), "");
+    QTemporaryDir out;
+    CTableCursor cursor("UserDB", "");
+    const ExportResult result = Export(cursor.Connection(), out.path(), std::nullopt, Format::Xlsx);
+    ASSERT_EQ(result.error, "");
+    ASSERT_EQ(result.files, QStringList{QDir(out.path()).filePath("korvel.xlsx")});
+    const QString book = result.files.first();
+
+    const QString workbook = ZipPart(book, "xl/workbook.xml");
+    for (const QString& kind : kKinds)
+        EXPECT_TRUE(workbook.contains(QString("name=\"%1\"").arg(kind))) << kind.toStdString();
+
+    // users: A user_id, B name, C goal, D birth_date, E salutation. Sheet 1.
+    const QString users = ZipPart(book, "xl/worksheets/sheet1.xml");
+    EXPECT_TRUE(users.contains("<pane ySplit=\"1\" topLeftCell=\"A2\" activePane=\"bottomLeft\" state=\"frozen\"/>"))
+        << users.toStdString();
+    EXPECT_TRUE(CellXml(users, "A2").contains("<v>2</v>")) << CellXml(users, "A2").toStdString();
+    EXPECT_FALSE(CellXml(users, "A2").contains("t=\"")) << "a number is a number";
+    EXPECT_TRUE(CellXml(users, "B2").contains("t=\"s\"")) << "a name is text, whatever it begins with";
+    EXPECT_FALSE(users.contains("<f>"));
+    // 1980-05-17 is day 29358 of the spreadsheet calendar.
+    EXPECT_TRUE(CellXml(users, "D2").contains("<v>29358</v>")) << CellXml(users, "D2").toStdString();
+    EXPECT_TRUE(CellXml(users, "D2").contains(" s=\"")) << "a date carries its date format";
+    const QString strings = ZipPart(book, "xl/sharedStrings.xml");
+    EXPECT_TRUE(strings.contains("<t>=Eve</t>")) << "the text itself, without the CSV guard";
+
+    // upper-body: E start_time 06:30 is a quarter past six... of a day: 6.5 / 24. Sheet 3.
+    const QString upper = ZipPart(book, "xl/worksheets/sheet3.xml");
+    EXPECT_TRUE(CellXml(upper, "E2").contains("<v>0.2708333333333333")) << CellXml(upper, "E2").toStdString();
+    EXPECT_TRUE(CellXml(upper, "M2").contains("t=\"s\"")) << CellXml(upper, "M2").toStdString();
+    // The note column (M, the 13th) is wider than the day column (B) and no wider than a screen allows.
+    const QRegularExpression column("<col min=\"(\\d+)\" max=\"\\1\" width=\"([0-9.]+)\"");
+    QMap<int, double> widths;
+    for (const QRegularExpressionMatch& match : column.globalMatch(upper))
+        widths.insert(match.captured(1).toInt(), match.captured(2).toDouble());
+    ASSERT_TRUE(widths.contains(2) && widths.contains(13)) << upper.left(2000).toStdString();
+    EXPECT_GT(widths[13], widths[2]);
+    EXPECT_LE(widths[13], 70);
+
+    // vitals: D systolic 120 is a number. Sheet 8.
+    const QString vitals = ZipPart(book, "xl/worksheets/sheet8.xml");
+    EXPECT_TRUE(CellXml(vitals, "D2").contains("<v>120</v>")) << CellXml(vitals, "D2").toStdString();
 }
