@@ -25,6 +25,7 @@ struct ParseState {
     int line = 1;        // where the record being read began
     int nextLine = 1;    // where the next one begins
     QString decodeError; // the first field that is not UTF-8
+    QStringDecoder decoder{QStringDecoder::Utf8, QStringDecoder::Flag::Stateless};
 };
 
 void OnField(void* field, size_t size, void* data) {
@@ -35,9 +36,8 @@ void OnField(void* field, size_t size, void* data) {
     }
     const QByteArray bytes(static_cast<const char*>(field), qsizetype(size));
     state->nextLine += int(bytes.count('\n'));
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    const QString text = decoder(bytes);
-    if (decoder.hasError() && state->decodeError.isEmpty())
+    const QString text = state->decoder(bytes);
+    if (state->decoder.hasError() && state->decodeError.isEmpty())
         state->decodeError = QString("line %1: the file is not UTF-8 text (save it as CSV UTF-8)").arg(state->line);
     state->cells << text;
 }

@@ -47,10 +47,6 @@ QString KeyNames(const Kind& kind) {
     return names.join(", ");
 }
 
-QString ColumnOf(const Field& field) {
-    return QString("%1.%2").arg(field.alias, field.column);
-}
-
 const int kMaxUsers = 5;
 
 } // namespace
@@ -111,6 +107,10 @@ bool CDataImport::ReadFile(const QString& path, KindPlan& plan) {
     if (!sound)
         return false;
 
+    // Where each field stands in this file's rows (-1: not there, as a unit column may be).
+    QList<int> cellOf;
+    for (const Field& field : kind.fields)
+        cellOf << columnOf.value(QString::fromLatin1(field.header), -1);
     QHash<QString, int> lineOfKey;
     for (qsizetype r = 1; r < table.rows.size(); ++r) {
         const Csv::Row& row = table.rows[r];
@@ -124,10 +124,14 @@ bool CDataImport::ReadFile(const QString& path, KindPlan& plan) {
         }
         Planned planned;
         planned.line = row.line;
+        planned.values.kind = &kind;
+        planned.values.values.reserve(kind.fields.size());
+        planned.cells.reserve(kind.fields.size());
         bool rowSound = true;
-        for (const Field& field : kind.fields) {
-            const int c = columnOf.value(field.header, -1);
-            const Cell cell = c < 0 ? Cell() : row.cells[c];
+        for (qsizetype f = 0; f < kind.fields.size(); ++f) {
+            const Field& field = kind.fields[f];
+            const int c = cellOf[f];
+            const Cell& cell = c < 0 ? Cell() : row.cells[c];
             if (field.unit == UnitOf::LengthStored || field.unit == UnitOf::WeightStored) {
                 // The values are read as stored; a sheet converted to other units must not pass unnoticed.
                 const QString stored = UnitText(field.unit, 0);
@@ -139,6 +143,7 @@ bool CDataImport::ReadFile(const QString& path, KindPlan& plan) {
             }
             if (field.unit != UnitOf::None) {
                 planned.cells << cell;
+                planned.values.values << SqlValue::NullValue();
                 continue;
             }
             const Parsed parsed = ParseCell(field, cell);
@@ -147,7 +152,7 @@ bool CDataImport::ReadFile(const QString& path, KindPlan& plan) {
                 rowSound = false;
                 continue;
             }
-            planned.values.insert(ColumnOf(field), parsed.value);
+            planned.values.values << parsed.value;
             planned.cells << FormatCell(field, AsStored(parsed.value));
         }
         if (!rowSound)
@@ -158,11 +163,8 @@ bool CDataImport::ReadFile(const QString& path, KindPlan& plan) {
             continue;
         }
         lineOfKey.insert(key, row.line);
-        if (kind.userColumn) {
-            const SqlValue value = planned.values.value(QString("m.") + kind.userColumn);
-            const qint64* user = std::get_if<qint64>(&value.Value());
-            planned.user = user ? int(*user) : 0;
-        }
+        if (kind.userColumn)
+            planned.user = int(planned.values.Int(kind.userColumn));
         plan.rows << planned;
     }
     m_rows += int(table.rows.size() - 1);
@@ -242,7 +244,7 @@ bool CDataImport::Prepare(CTableCursor& cursor, const QString& path, const Progr
     for (const KindPlan& plan : m_plans)
         if (QString(plan.kind->name) == "users")
             for (const Planned& row : plan.rows)
-                users.insert(int(std::get<qint64>(row.values.value("m.ID").Value())));
+                users.insert(int(row.values.Int("ID")));
     if (users.size() > kMaxUsers)
         Fault(QString("the import would make %1 users; Korvel keeps at most %2").arg(users.size()).arg(kMaxUsers));
     for (const KindPlan& plan : m_plans)
@@ -286,13 +288,25 @@ QStringList CDataImport::PreviewLines() const {
     return lines;
 }
 
+const QSet<qint64>& CDataImport::SideKeys(CTableCursor& cursor, const Side& side) {
+    const auto found = m_sideKeys.constFind(side.table);
+    if (found != m_sideKeys.constEnd())
+        return *found;
+    QSet<qint64>& keys = m_sideKeys[side.table];
+    CStatement statement = cursor.OpenExtraStatement();
+    if (statement.Execute(QString("SELECT %1 FROM %2").arg(side.keyColumn, side.table)))
+        while (statement.Fetch())
+            keys.insert(statement.Int(1).value_or(0));
+    return keys;
+}
+
 QString CDataImport::Write(CTableCursor& cursor, const KindPlan& plan, const Planned& row) {
     const Kind& kind = *plan.kind;
     const auto valuesOf = [&kind, &row](const char* alias) {
         CRecordValues values;
-        for (const Field& field : kind.fields)
-            if (field.column && qstrcmp(field.alias, alias) == 0)
-                values.Set(field.column, row.values.value(ColumnOf(field)));
+        for (qsizetype f = 0; f < kind.fields.size(); ++f)
+            if (kind.fields[f].column && qstrcmp(kind.fields[f].alias, alias) == 0)
+                values.Set(kind.fields[f].column, row.values.values[f]);
         return values;
     };
     const auto failed = [&cursor, &plan, &row](const char* table) {
@@ -307,13 +321,15 @@ QString CDataImport::Write(CTableCursor& cursor, const KindPlan& plan, const Pla
             values.Set(column, value);
         if (!cursor.InsertInto(kind.table, values))
             return failed(kind.table);
+        ++m_databaseRows;
     } else if (row.changed.contains("m")) {
         CRecordValues where;
-        for (const Field& field : kind.fields)
-            if (field.key)
-                where.Set(field.column, row.values.value(ColumnOf(field)));
+        for (qsizetype f = 0; f < kind.fields.size(); ++f)
+            if (kind.fields[f].key)
+                where.Set(kind.fields[f].column, row.values.values[f]);
         if (!cursor.UpdateWhere(kind.table, valuesOf("m"), where))
             return failed(kind.table);
+        ++m_databaseRows;
     }
     for (qsizetype s = 0; s < kind.sides.size(); ++s) {
         const Side& side = kind.sides[s];
@@ -321,17 +337,14 @@ QString CDataImport::Write(CTableCursor& cursor, const KindPlan& plan, const Pla
         CRecordValues values = valuesOf(side.alias);
         bool present = s < row.sidePresent.size() && row.sidePresent[s];
         if (row.change == Change::New) {
-            // A side row can outlive its main row (the handheld deletes them one by one).
-            CStatement statement = cursor.OpenExtraStatement();
-            present = statement.ScalarInt(QString("SELECT count(*) FROM %1 WHERE %2 = ?").arg(side.table, side.keyColumn),
-                                          {key})
-                          .value_or(0) > 0;
+            present = SideKeys(cursor, side).contains(key);
         } else if (!row.changed.contains(side.alias)) {
             continue;
         }
         if (present) {
             if (!cursor.UpdateWhere(side.table, values, CRecordValues().Set(side.keyColumn, key)))
                 return failed(side.table);
+            ++m_databaseRows;
             continue;
         }
         const bool empty = std::all_of(values.Entries().begin(), values.Entries().end(),
@@ -341,6 +354,7 @@ QString CDataImport::Write(CTableCursor& cursor, const KindPlan& plan, const Pla
         values.Set(side.keyColumn, key);
         if (!cursor.InsertInto(side.table, values))
             return failed(side.table);
+        ++m_databaseRows;
     }
     return {};
 }
@@ -352,6 +366,8 @@ QString CDataImport::Apply(CTableCursor& cursor, const SafetyCopy& safetyCopy, c
         if (const std::optional<QString> failure = safetyCopy())
             return QString("The safety copy of the database could not be made, so nothing was imported: %1").arg(*failure);
     }
+    m_sideKeys.clear();
+    m_databaseRows = 0;
     CTransaction transaction(cursor.Connection());
     if (!transaction.IsActive())
         return "Nothing was imported: the database could not be reached.";
@@ -362,13 +378,17 @@ QString CDataImport::Apply(CTableCursor& cursor, const SafetyCopy& safetyCopy, c
             if (row.change == Change::Unchanged)
                 continue;
             const QString failure = Write(cursor, plan, row);
-            if (!failure.isEmpty())
+            if (!failure.isEmpty()) {
+                m_databaseRows = 0;
                 return "Nothing was imported. " + failure;
+            }
             if (progress && (++done % 256 == 0 || done == total))
                 progress(done, total);
         }
-    if (!transaction.Commit())
+    if (!transaction.Commit()) {
+        m_databaseRows = 0;
         return "Nothing was imported: " + transaction.LastStatus().Text();
+    }
     return {};
 }
 

@@ -4,7 +4,9 @@
 #include "ExchangeKinds.h"
 
 #include <QList>
+#include <QHash>
 #include <QMap>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -45,8 +47,11 @@ public:
     // The preview as lines for a terminal or a page.
     QStringList PreviewLines() const;
     int Rows() const { return m_rows; }
-    // Rows that would be written (new and changed).
+    // Rows of the files that would be written (new and changed).
     int Writes() const;
+    // Rows of the database the last Apply inserted or updated (a meal day is up to four: the day, its
+    // portions and its two food lists).
+    int DatabaseRowsWritten() const { return m_databaseRows; }
 
     // Keeps the safety copy, then writes every new and changed row in one transaction. Empty when all of it
     // was written; otherwise why not, and nothing was.
@@ -57,7 +62,7 @@ private:
     struct Planned {
         int line = 0;
         int user = 0;
-        RowValues values;     // by "alias.column"
+        RowValues values;
         QList<Cell> cells;    // as an export would write them, for the comparison
         Change change = Change::New;
         QStringList changed;  // the aliases of the tables whose columns differ
@@ -72,13 +77,18 @@ private:
     void Fault(const QString& text);
     bool ReadFile(const QString& file, KindPlan& plan);
     void Compare(SQLHDBC connection, KindPlan& plan);
+    // The keys of a side table's rows, read once per import: a side row can outlive its main row (the
+    // handheld deletes them one by one), and a new main row then takes it over.
+    const QSet<qint64>& SideKeys(CTableCursor& cursor, const Side& side);
     QString Write(CTableCursor& cursor, const KindPlan& plan, const Planned& row);
 
     QList<KindPlan> m_plans;
+    QHash<QString, QSet<qint64>> m_sideKeys;
     QList<QPair<QString, QMap<QString, Exchange::Counts>>> m_counts;
     QStringList m_errors;
     int m_faults = 0;
     int m_rows = 0;
+    int m_databaseRows = 0;
 };
 
 } // namespace Exchange

@@ -5,7 +5,6 @@
 
 #include <QDate>
 #include <QLocale>
-#include <QRegularExpression>
 #include <QTime>
 
 #include <cfloat>
@@ -39,11 +38,6 @@ Field Unit(const char* header, UnitOf unit) {
     return {header, "m", nullptr, CellType::Unit, 0, 0, false, false, unit};
 }
 
-qint64 IntOf(const RowValues& row, const char* column) {
-    const SqlValue value = row.value(column);
-    const qint64* number = std::get_if<qint64>(&value.Value());
-    return number ? *number : 0;
-}
 
 // The user, the day and the category name every row of the daily tables.
 QList<Field> DayKey() {
@@ -101,7 +95,7 @@ QList<Kind> MakeKinds() {
                    Date("birth_date", "BirthDate", "i"),
                    Int("salutation", "Salutation", 0, 2, "i")},
                   {{"i", "UserMoreInfoDB", "UserID", "i.UserID = m.ID",
-                    [](const RowValues& row) { return IntOf(row, "m.ID"); }}},
+                    [](const RowValues& row) { return row.Int("ID"); }}},
                   {},
                   "m.ID"};
     kinds << Kind{"meals",
@@ -141,15 +135,15 @@ QList<Kind> MakeKinds() {
                   MealDayFields(),
                   {{"p", "MealPortionsDB", "id", "p.id = m.UserID * 512 + m.day * 2 + m.category",
                     [](const RowValues& row) {
-                        return IntOf(row, "m.UserID") * 512 + IntOf(row, "m.day") * 2 + IntOf(row, "m.category");
+                        return row.Int("UserID") * 512 + row.Int("day") * 2 + row.Int("category");
                     }},
                    {"r", "MealExtDB", "id", "r.id = m.UserID * 1024 + m.day * 4 + m.category * 2",
                     [](const RowValues& row) {
-                        return IntOf(row, "m.UserID") * 1024 + IntOf(row, "m.day") * 4 + IntOf(row, "m.category") * 2;
+                        return row.Int("UserID") * 1024 + row.Int("day") * 4 + row.Int("category") * 2;
                     }},
                    {"s", "MealExtDB", "id", "s.id = m.UserID * 1024 + m.day * 4 + m.category * 2 + 1",
                     [](const RowValues& row) {
-                        return IntOf(row, "m.UserID") * 1024 + IntOf(row, "m.day") * 4 + IntOf(row, "m.category") * 2 +
+                        return row.Int("UserID") * 1024 + row.Int("day") * 4 + row.Int("category") * 2 +
                                1;
                     }}},
                   flagsOff,
@@ -172,7 +166,7 @@ QList<Kind> MakeKinds() {
                   "UserID",
                   measurements,
                   {{"e", "MeasExtDB", "MeasurementID", "e.MeasurementID = m.ID",
-                    [](const RowValues& row) { return IntOf(row, "m.ID"); }}},
+                    [](const RowValues& row) { return row.Int("ID"); }}},
                   {},
                   "m.UserID, m.date, m.ID"};
     kinds << Kind{"vitals",
@@ -213,6 +207,17 @@ QList<Kind> MakeKinds() {
 
 } // namespace
 
+qint64 RowValues::Int(const char* mainColumn) const {
+    for (qsizetype i = 0; kind && i < kind->fields.size() && i < values.size(); ++i) {
+        const Field& field = kind->fields[i];
+        if (field.column && field.alias[0] == 'm' && qstrcmp(field.column, mainColumn) == 0) {
+            const qint64* number = std::get_if<qint64>(&values[i].Value());
+            return number ? *number : 0;
+        }
+    }
+    return 0;
+}
+
 const QList<Kind>& Kinds() {
     static const QList<Kind> kinds = MakeKinds();
     return kinds;
@@ -247,14 +252,27 @@ QString ExportSelect(const Kind& kind, bool userFilter) {
     return sql + " ORDER BY " + kind.order;
 }
 
+namespace {
+// Where the text's leading apostrophes end, and whether a formula sign follows them.
+bool SignAfterApostrophes(const QString& text, qsizetype& apostrophes) {
+    apostrophes = 0;
+    while (apostrophes < text.size() && text[apostrophes] == u'\'')
+        ++apostrophes;
+    if (apostrophes == text.size())
+        return false;
+    const QChar c = text[apostrophes];
+    return c == u'=' || c == u'+' || c == u'-' || c == u'@';
+}
+} // namespace
+
 QString GuardFormula(const QString& text) {
-    static const QRegularExpression formula("^'*[=+\\-@]");
-    return formula.match(text).hasMatch() ? "'" + text : text;
+    qsizetype apostrophes = 0;
+    return SignAfterApostrophes(text, apostrophes) ? "'" + text : text;
 }
 
 QString UnguardFormula(const QString& text) {
-    static const QRegularExpression guarded("^'+[=+\\-@]");
-    return guarded.match(text).hasMatch() ? text.mid(1) : text;
+    qsizetype apostrophes = 0;
+    return SignAfterApostrophes(text, apostrophes) && apostrophes > 0 ? text.mid(1) : text;
 }
 
 Cell FormatCell(const Field& field, const QVariant& value) {

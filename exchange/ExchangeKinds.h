@@ -35,8 +35,16 @@ struct Field {
     UnitOf unit = UnitOf::None;
 };
 
-// Values of one row by column name (the main table's and the sides', as "alias.column").
-using RowValues = QHash<QString, SqlValue>;
+struct Kind;
+
+// The values of one row, field by field in the kind's order (a unit column's is no value).
+struct RowValues {
+    const Kind* kind = nullptr;
+    QList<SqlValue> values;
+
+    // The main table's column of that name as an integer; 0 when it has none.
+    qint64 Int(const char* mainColumn) const;
+};
 
 struct Side {
     const char* alias;
