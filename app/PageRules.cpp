@@ -8,7 +8,7 @@ const QStringList& HookupFormIds() {
         "DailyExec1Sheet",  "DailyExec2Sheet",  "DailyAeroSheet",  "UpperBodyReport",     "LowerBodyReport",
         "AerobicsReport",   "DailyMealReport",  "DailyMeasReport", "WeightSheet",         "start",
         "ChartReport",      "ImageReport",      "NewCycle",        "IrrMeasurementSheet", "SleepSheet",
-        "SleepChartReport", "VitalChartReport", "VitalMeasReport", "SleepMeasReport"};
+        "SleepChartReport", "VitalChartReport", "VitalMeasReport", "SleepMeasReport", "ExchangeSheet"};
     return ids;
 }
 
@@ -18,7 +18,7 @@ const QStringList& LoadFormIds() {
         "DailyAeroSheet",  "UpperBodyReport",     "LowerBodyReport", "AerobicsReport",   "DailyMealReport",
         "DailyExec1Sheet", "DailyExec2Sheet",     "DailyMeasReport", "ChartReport",      "ImageReport",
         "NewCycle",        "IrrMeasurementSheet", "SleepSheet",      "SleepChartReport", "VitalChartReport",
-        "VitalMeasReport", "SleepMeasReport",     "start",           "WeightSheet"};
+        "VitalMeasReport", "SleepMeasReport",     "start",           "WeightSheet",      "ExchangeSheet"};
     return ids;
 }
 
@@ -38,7 +38,7 @@ const QStringList& ClickableNames() {
         "ab_dlg",       "bk_changed", "utilities_dlg", "Browse",         "Show",
         "DelImg",       "prevpage",   "nextPage",      "CreateNewCycle", "View",
         "Restore",      "copyusda",   "blnUSDAButton", "radioSim",       "RemoveFromInterval",
-        "AddToInterval"};
+        "AddToInterval", "Export",     "Import",        "CancelImport"};
     return names;
 }
 
@@ -79,6 +79,8 @@ QStringList SelectsFor(const QString& formId) {
     case 22:
     case 23:
         return {"AllUserCtrl", "day"};
+    case 24:
+        return {"AllUserCtrl"};
     default: // "start", and pages without a known form
         return {};
     }

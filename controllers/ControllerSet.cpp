@@ -8,6 +8,7 @@
 #include "DailyMealsDB.h"
 #include "DailyUpperBodyDB.h"
 #include "ExSetupDb.h"
+#include "ExchangeSheet.h"
 #include "ImageReport.h"
 #include "IrrMeasurement.h"
 #include "MealsDB.h"
@@ -48,6 +49,7 @@ ControllerSet::ControllerSet() {
     add("VitalChartReport", std::make_unique<CVitalChartReport>());
     add("VitalMeasReport", std::make_unique<CVitalMeasReport>());
     add("SleepMeasReport", std::make_unique<CSleepMeasReport>());
+    add("ExchangeSheet", std::make_unique<CExchangeSheet>());
 }
 
 ControllerSet::~ControllerSet() {

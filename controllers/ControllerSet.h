@@ -11,7 +11,7 @@
 // themselves live by feature, one folder and library each: workouts/, meals/, body/, reports/, cycles/ and
 // users/; none includes another's header.
 
-// The 22 page controllers of the program. They are built in one fixed order (the first one runs the
+// The page controllers of the program. They are built in one fixed order (the first one runs the
 // data store's one-time set-up, so the order matters), live for the whole run, and go in reverse order.
 class ControllerSet {
 public:
