@@ -79,8 +79,6 @@ QStringList SelectsFor(const QString& formId) {
     case 22:
     case 23:
         return {"AllUserCtrl", "day"};
-    case 24:
-        return {"AllUserCtrl"};
     default: // "start", and pages without a known form
         return {};
     }

@@ -64,7 +64,11 @@ int main(int argc, char** argv) {
         return 0;
     }
     // Export and import need neither a window nor a display; they run in the home like the program would.
-    if (line.exchange.IsSet() && line.error.isEmpty() && line.files.isEmpty()) {
+    if (line.exchange.IsSet() && line.files.isEmpty()) {
+        if (!line.error.isEmpty()) {
+            std::fprintf(stderr, "%s\n", qPrintable(line.error));
+            return 2;
+        }
         QCoreApplication exchange(argc, argv);
         QString error;
         if (!EnterHome(line.home, &error)) {

@@ -276,7 +276,7 @@ QStringList CDataImport::PreviewLines() const {
     QStringList lines;
     for (const auto& [kind, perUser] : m_counts) {
         if (perUser.isEmpty())
-            lines << QString("%1: no rows").arg(kind, -13);
+            lines << QString("%1 no rows").arg(kind + ":", -13);
         for (auto it = perUser.cbegin(); it != perUser.cend(); ++it)
             lines << QString("%1 %2 %3 new, %4 changed, %5 unchanged")
                          .arg(kind + ":", -13)

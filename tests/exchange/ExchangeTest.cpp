@@ -422,3 +422,84 @@ TEST(ExchangeXlsx, CellsAreTypedAndTheHeaderFrozen) {
     const QString vitals = ZipPart(book, "xl/worksheets/sheet8.xml");
     EXPECT_TRUE(CellXml(vitals, "D2").contains("<v>120</v>")) << CellXml(vitals, "D2").toStdString();
 }
+
+namespace {
+
+struct Outcome {
+    int code = -1;
+    QString out;
+    QString err;
+};
+
+// The program itself, as a terminal runs it: no display, the home given, the answer typed on its input.
+Outcome Korvel(const QStringList& arguments, const QByteArray& input = {}) {
+    QProcess korvel;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove("DISPLAY");
+    environment.remove("WAYLAND_DISPLAY");
+    environment.remove("QT_QPA_PLATFORM");
+    korvel.setProcessEnvironment(environment);
+    korvel.start(KORVEL_BINARY, arguments);
+    korvel.write(input);
+    korvel.closeWriteChannel();
+    if (!korvel.waitForFinished(60000))
+        return {};
+    return {korvel.exitStatus() == QProcess::NormalExit ? korvel.exitCode() : -1,
+            QString::fromUtf8(korvel.readAllStandardOutput()), QString::fromUtf8(korvel.readAllStandardError())};
+}
+
+} // namespace
+
+// "korvel --export" and "korvel --import" run without a display, ask before they write, and answer 0 only
+// when everything was written.
+TEST(ExchangeCommandLine, ExportsAsksAndImports) {
+    QTemporaryDir out;
+    QString home;
+    {
+        TempDatabase db(TempDatabase::Content::Seeded);
+        ASSERT_TRUE(db.IsReady()) << db.Error().toStdString();
+        ASSERT_EQ(CycleFixture::Arrange(db, {2, "Anna", 3, 1}), "");
+        ASSERT_EQ(CycleFixture::Arrange(db, {4, "Bo", 2, 0}), "");
+        db.CloseConnection();
+        home = db.Home();
+
+        Outcome run = Korvel({"--home", home, "--export", out.filePath("anna"), "--user", "anna"});
+        ASSERT_EQ(run.code, 0) << run.err.toStdString();
+        // Anna, her three days of each daily kind as plan and actual, a measurement, a vital and a night.
+        EXPECT_TRUE(run.out.startsWith("28 rows exported:\n")) << run.out.toStdString();
+        EXPECT_EQ(TempDatabase::ReadFile(out.filePath("anna/users.csv")),
+                  "user_id,name,goal,birth_date,salutation\r\n2,Anna,Get fit,1980-05-17,1\r\n");
+        run = Korvel({"--home", home, "--export", out.filePath("nobody"), "--user", "Carl"});
+        EXPECT_EQ(run.code, 1);
+        EXPECT_EQ(run.err, "korvel: there is no user Carl\n");
+        run = Korvel({"--home", home, "--export", out.filePath("book"), "--format", "ods"});
+        EXPECT_EQ(run.code, 2);
+        EXPECT_EQ(run.err, "korvel: --format is csv or xlsx, not ods\n");
+    }
+    TempDatabase fresh(TempDatabase::Content::Seeded);
+    ASSERT_TRUE(fresh.IsReady()) << fresh.Error().toStdString();
+    const QStringList import = {"--home", fresh.Home(), "--import", out.filePath("anna")};
+    Outcome run = Korvel(import, "n\n");
+    EXPECT_EQ(run.code, 1);
+    EXPECT_TRUE(run.out.contains("upper-body:   user 2       6 new,     0 changed,     0 unchanged\n"))
+        << run.out.toStdString();
+    EXPECT_TRUE(run.out.endsWith("Import 28 new and changed rows? [y/N] Nothing was imported.\n")) << run.out.toStdString();
+    EXPECT_EQ(fresh.QueryInt("SELECT count(*) FROM UserDB"), 0);
+
+    run = Korvel(import + QStringList{"--yes"});
+    EXPECT_EQ(run.code, 0) << run.err.toStdString();
+    EXPECT_TRUE(run.out.endsWith("28 rows imported.\n")) << run.out.toStdString();
+    EXPECT_EQ(fresh.QueryInt("SELECT count(*) FROM DailyMealsDB WHERE UserID = 2"), 6);
+
+    // A second Korvel holds the write lock: nothing is written, and the exit code says so.
+    ASSERT_TRUE(fresh.Exec("DELETE FROM SleepDB"));
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(fresh.DatabaseFile()).constData(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE; DELETE FROM IrrMeasDB", nullptr, nullptr, nullptr), SQLITE_OK);
+    run = Korvel(import + QStringList{"--yes"});
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    EXPECT_EQ(run.code, 1);
+    EXPECT_TRUE(run.err.startsWith("korvel: Nothing was imported.")) << run.err.toStdString();
+    EXPECT_EQ(fresh.QueryInt("SELECT count(*) FROM SleepDB"), 0);
+}
