@@ -69,7 +69,8 @@ QByteArray Record(const QList<Exchange::Cell>& cells) {
             continue;
         }
         QByteArray quoted(text.size() * 2 + 2, Qt::Uninitialized);
-        quoted.resize(qsizetype(csv_write(quoted.data(), size_t(quoted.size()), text.constData(), size_t(text.size()))));
+        quoted.resize(
+            qsizetype(csv_write(quoted.data(), size_t(quoted.size()), text.constData(), size_t(text.size()))));
         line += quoted;
     }
     return line + "\r\n";

@@ -22,6 +22,25 @@ KindRows ReadKind(SQLHDBC connection, const Kind& kind, std::optional<int> user)
     }
     const qsizetype fields = kind.fields.size();
     QHash<int, QHash<int, QString>> units; // user -> unit -> text, asked of the registry once per user
+    // The catalogues the name columns look ids up in, and where each name column's ids stand.
+    QHash<int, QHash<qint64, QString>> catalogues;
+    QList<qsizetype> idsAt(fields, -1);
+    for (qsizetype i = 0; i < fields; ++i) {
+        const Field& field = kind.fields[i];
+        if (field.type != CellType::Names)
+            continue;
+        for (qsizetype j = 0; j < fields; ++j)
+            if (qstrcmp(kind.fields[j].header, field.idsOf) == 0)
+                idsAt[i] = j;
+        if (!catalogues.contains(int(field.catalogue))) {
+            QHash<qint64, QString>& names = catalogues[int(field.catalogue)];
+            CStatement lookup = CStatement::OpenOn(connection);
+            if (lookup.Execute(field.catalogue == Catalogue::Exercises ? "SELECT ID, ExName FROM ExSetupDB"
+                                                                       : "SELECT ID, meal FROM MealsSetupDB"))
+                while (lookup.Fetch())
+                    names.insert(lookup.Int(1).value_or(0), lookup.Text(2).value_or(QString()));
+        }
+    }
     while (statement.Fetch()) {
         const CRow row = statement.ReadRow();
         const int owner = int(row.Int(int(fields + kind.sides.size()) + 1));
@@ -38,6 +57,12 @@ KindRows ReadKind(SQLHDBC connection, const Kind& kind, std::optional<int> user)
                 cells << FormatCell(field, row.Value(int(i) + 1));
             }
         }
+        // The names go after every id is formatted, wherever their ids stand.
+        for (qsizetype i = 0; i < fields; ++i)
+            if (kind.fields[i].type == CellType::Names) {
+                const QString names = NamesText(catalogues.value(int(kind.fields[i].catalogue)), cells.value(idsAt[i]));
+                cells[i] = names.isEmpty() ? Cell() : Cell(names);
+            }
         QList<bool> present;
         for (qsizetype s = 0; s < kind.sides.size(); ++s)
             present << !row.IsNull(int(fields + s) + 1);
@@ -54,8 +79,8 @@ std::optional<int> FindUser(SQLHDBC connection, const QString& nameOrId) {
     const int id = nameOrId.toInt(&isNumber);
     if (isNumber && statement.ScalarInt("SELECT count(*) FROM UserDB WHERE ID = ?", {id}).value_or(0) > 0)
         return id;
-    if (auto found = statement.ScalarInt("SELECT ID FROM UserDB WHERE UserName = ? COLLATE NOCASE ORDER BY ID",
-                                         {nameOrId}))
+    if (auto found =
+            statement.ScalarInt("SELECT ID FROM UserDB WHERE UserName = ? COLLATE NOCASE ORDER BY ID", {nameOrId}))
         return int(*found);
     return std::nullopt;
 }

@@ -93,14 +93,17 @@ bool CDataImport::ReadFile(const QString& path, KindPlan& plan) {
         const bool known = std::any_of(kind.fields.begin(), kind.fields.end(),
                                        [&title](const Field& field) { return title == field.header; });
         if (!known || columnOf.contains(title)) {
-            Fault(QString("%1: line %2: the column \"%3\" is %4").arg(name).arg(header.line).arg(title,
-                known ? "there twice" : QString("not one of %1 (%2)").arg(kind.name, Headers(kind).join(", "))));
+            Fault(QString("%1: line %2: the column \"%3\" is %4")
+                      .arg(name)
+                      .arg(header.line)
+                      .arg(title, known ? "there twice"
+                                        : QString("not one of %1 (%2)").arg(kind.name, Headers(kind).join(", "))));
             sound = false;
         }
         columnOf.insert(title, int(c));
     }
     for (const Field& field : kind.fields)
-        if (field.unit == UnitOf::None && !columnOf.contains(field.header)) {
+        if (field.column && !columnOf.contains(field.header)) {
             Fault(QString("%1: line %2: the column \"%3\" is missing").arg(name).arg(header.line).arg(field.header));
             sound = false;
         }
@@ -137,11 +140,13 @@ bool CDataImport::ReadFile(const QString& path, KindPlan& plan) {
                 const QString stored = UnitText(field.unit, 0);
                 if (cell && *cell != stored) {
                     Fault(QString("%1: line %2: %3 is \"%4\", but the values must be in %5")
-                              .arg(name).arg(row.line).arg(field.header, *cell, stored));
+                              .arg(name)
+                              .arg(row.line)
+                              .arg(field.header, *cell, stored));
                     rowSound = false;
                 }
             }
-            if (field.unit != UnitOf::None) {
+            if (!field.column) {
                 planned.cells << cell;
                 planned.values.values << SqlValue::NullValue();
                 continue;
@@ -159,7 +164,11 @@ bool CDataImport::ReadFile(const QString& path, KindPlan& plan) {
             continue;
         const QString key = KeyText(kind, planned.cells);
         if (const int earlier = lineOfKey.value(key); earlier > 0) {
-            Fault(QString("%1: line %2: the same %3 as line %4").arg(name).arg(row.line).arg(KeyNames(kind)).arg(earlier));
+            Fault(QString("%1: line %2: the same %3 as line %4")
+                      .arg(name)
+                      .arg(row.line)
+                      .arg(KeyNames(kind))
+                      .arg(earlier));
             continue;
         }
         lineOfKey.insert(key, row.line);
@@ -191,7 +200,7 @@ void CDataImport::Compare(SQLHDBC connection, KindPlan& plan) {
         row.sidePresent = stored.sidePresent[*found];
         for (qsizetype i = 0; i < kind.fields.size(); ++i) {
             const Field& field = kind.fields[i];
-            if (field.unit == UnitOf::None && old[i] != row.cells[i] && !row.changed.contains(field.alias))
+            if (field.column && old[i] != row.cells[i] && !row.changed.contains(field.alias))
                 row.changed << field.alias;
         }
         row.change = row.changed.isEmpty() ? Change::Unchanged : Change::Changed;
@@ -223,7 +232,8 @@ bool CDataImport::Prepare(CTableCursor& cursor, const QString& path, const Progr
         QStringList names;
         for (const Kind& k : Kinds())
             names << QString(k.name) + ".csv";
-        Fault(QString("%1: the file name says what it holds; it must be one of %2").arg(info.fileName(), names.join(", ")));
+        Fault(QString("%1: the file name says what it holds; it must be one of %2")
+                  .arg(info.fileName(), names.join(", ")));
     }
     const int steps = int(m_plans.size()) * 2;
     int step = 0;
@@ -262,8 +272,9 @@ bool CDataImport::Prepare(CTableCursor& cursor, const QString& path, const Progr
         QMap<QString, Exchange::Counts> perUser;
         for (const Planned& row : plan.rows) {
             Exchange::Counts& counts = perUser[plan.kind->userColumn ? QString("user %1").arg(row.user) : "all"];
-            (row.change == Change::New ? counts.added
-                                       : row.change == Change::Changed ? counts.changed : counts.unchanged)++;
+            (row.change == Change::New       ? counts.added
+             : row.change == Change::Changed ? counts.changed
+                                             : counts.unchanged)++;
         }
         m_counts << qMakePair(QString(plan.kind->name), perUser);
         if (progress)
@@ -364,7 +375,8 @@ QString CDataImport::Apply(CTableCursor& cursor, const SafetyCopy& safetyCopy, c
         return "The files have faults; nothing was imported.";
     if (safetyCopy) {
         if (const std::optional<QString> failure = safetyCopy())
-            return QString("The safety copy of the database could not be made, so nothing was imported: %1").arg(*failure);
+            return QString("The safety copy of the database could not be made, so nothing was imported: %1")
+                .arg(*failure);
     }
     m_sideKeys.clear();
     m_databaseRows = 0;

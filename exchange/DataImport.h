@@ -3,8 +3,8 @@
 #include "DataExport.h"
 #include "ExchangeKinds.h"
 
-#include <QList>
 #include <QHash>
+#include <QList>
 #include <QMap>
 #include <QSet>
 #include <QString>
@@ -63,9 +63,9 @@ private:
         int line = 0;
         int user = 0;
         RowValues values;
-        QList<Cell> cells;    // as an export would write them, for the comparison
+        QList<Cell> cells; // as an export would write them, for the comparison
         Change change = Change::New;
-        QStringList changed;  // the aliases of the tables whose columns differ
+        QStringList changed; // the aliases of the tables whose columns differ
         QList<bool> sidePresent;
     };
     struct KindPlan {

@@ -37,7 +37,9 @@ Field Time(const char* header, const char* column) {
 Field Unit(const char* header, UnitOf unit) {
     return {header, "m", nullptr, CellType::Unit, 0, 0, false, false, unit};
 }
-
+Field Names(const char* header, const char* idsOf, Catalogue catalogue) {
+    return {header, "m", nullptr, CellType::Names, 0, 0, false, false, UnitOf::None, catalogue, idsOf};
+}
 
 // The user, the day and the category name every row of the daily tables.
 QList<Field> DayKey() {
@@ -48,9 +50,10 @@ QList<Field> DayKey() {
 QList<Field> SheetFields() {
     QList<Field> fields = DayKey();
     fields << Time("start_time", "StartTime") << Time("end_time", "EndTime") << Text("exercises_1", "ExList1", 49)
-           << Text("exercises_2", "ExList2", 49) << Text("reps", "Reps", kMemo) << Text("weights", "SetWeights", kMemo)
-           << Text("rests", "Rests", kMemo) << Text("intensities", "Intensities", kMemo)
-           << Text("note", "Note", kMemo);
+           << Names("exercises_1_names", "exercises_1", Catalogue::Exercises) << Text("exercises_2", "ExList2", 49)
+           << Names("exercises_2_names", "exercises_2", Catalogue::Exercises) << Text("reps", "Reps", kMemo)
+           << Text("weights", "SetWeights", kMemo) << Text("rests", "Rests", kMemo)
+           << Text("intensities", "Intensities", kMemo) << Text("note", "Note", kMemo);
     return fields;
 }
 
@@ -65,10 +68,12 @@ QList<Field> MealDayFields() {
             names << QByteArray(meal ? "meal_" : "supplement_") + QByteArray::number(n)
                   << QByteArray(meal ? "meal_time_" : "supplement_time_") + QByteArray::number(n)
                   << QByteArray(kind) + QByteArray::number(n)
-                  << QByteArray(meal ? "MealTime" : "SuppTime") + QByteArray::number(n);
-            const qsizetype at = names.size() - 4;
+                  << QByteArray(meal ? "MealTime" : "SuppTime") + QByteArray::number(n)
+                  << QByteArray(meal ? "meal_" : "supplement_") + QByteArray::number(n) + "_name";
+            const qsizetype at = names.size() - 5;
             // -1: the interval's foods are in the food lists below; 0: none.
             fields << Field{names[at].constData(), "m", names[at + 2].constData(), CellType::Int, -1, 32767}
+                   << Names(names[at + 4].constData(), names[at].constData(), Catalogue::Meals)
                    << Field{names[at + 1].constData(), "m", names[at + 3].constData(), CellType::Time};
         }
     fields << Text("note", "Note", 4095) << Int("protein_portions", "Protein", -32768, 32767, "p")
@@ -78,26 +83,30 @@ QList<Field> MealDayFields() {
         for (int n = 1; n <= 6; ++n) {
             static QList<QByteArray> names;
             names << QByteArray(alias[0] == 'r' ? "meal_foods_" : "supplement_foods_") + QByteArray::number(n)
-                  << "Foods" + QByteArray::number(n);
-            fields << Text(names[names.size() - 2].constData(), names.last().constData(), 511, alias);
+                  << "Foods" + QByteArray::number(n)
+                  << QByteArray(alias[0] == 'r' ? "meal_foods_" : "supplement_foods_") + QByteArray::number(n) +
+                         "_names";
+            const qsizetype at = names.size() - 3;
+            fields << Text(names[at].constData(), names[at + 1].constData(), 511, alias)
+                   << Names(names[at + 2].constData(), names[at].constData(), Catalogue::Meals);
         }
     return fields;
 }
 
 QList<Kind> MakeKinds() {
     QList<Kind> kinds;
-    kinds << Kind{"users",
-                  "UserDB",
-                  "ID",
-                  {Key("user_id", "ID", 1, 127),
-                   {"name", "m", "UserName", CellType::Text, 0, Schema::UserNameSize - 1, false, true},
-                   Text("goal", "Goal", Schema::GoalSize - 1),
-                   Date("birth_date", "BirthDate", "i"),
-                   Int("salutation", "Salutation", 0, 2, "i")},
-                  {{"i", "UserMoreInfoDB", "UserID", "i.UserID = m.ID",
-                    [](const RowValues& row) { return row.Int("ID"); }}},
-                  {},
-                  "m.ID"};
+    kinds << Kind{
+        "users",
+        "UserDB",
+        "ID",
+        {Key("user_id", "ID", 1, 127),
+         {"name", "m", "UserName", CellType::Text, 0, Schema::UserNameSize - 1, false, true},
+         Text("goal", "Goal", Schema::GoalSize - 1),
+         Date("birth_date", "BirthDate", "i"),
+         Int("salutation", "Salutation", 0, 2, "i")},
+        {{"i", "UserMoreInfoDB", "UserID", "i.UserID = m.ID", [](const RowValues& row) { return row.Int("ID"); }}},
+        {},
+        "m.ID"};
     kinds << Kind{"meals",
                   "MealsSetupDB",
                   nullptr,
@@ -122,32 +131,29 @@ QList<Kind> MakeKinds() {
     kinds << Kind{"lower-body", "DailyLowerBodyDB", "UserID", SheetFields(), {}, {}, "m.UserID, m.category, m.day"};
     QList<Field> aerobics = DayKey();
     aerobics << Time("start_time", "StartTime") << Time("end_time", "EndTime") << Int("minutes", "Minutes", 0, 60)
-             << Int("exercise_id", "ExerciseID", -32768, 32767) << Text("intensities", "Intensities", kMemo)
+             << Int("exercise_id", "ExerciseID", -32768, 32767)
+             << Names("exercise_name", "exercise_id", Catalogue::Exercises) << Text("intensities", "Intensities", kMemo)
              << Text("note", "Note", kMemo);
     kinds << Kind{"aerobics", "DailyAerobicsDB", "UserID", aerobics, {}, {}, "m.UserID, m.category, m.day"};
     QList<QPair<const char*, SqlValue>> flagsOff;
     for (const char* flag : {"MealFlag1", "MealFlag2", "MealFlag3", "MealFlag4", "MealFlag5", "MealFlag6", "SuppFlag1",
                              "SuppFlag2", "SuppFlag3", "SuppFlag4", "SuppFlag5", "SuppFlag6"})
         flagsOff << QPair<const char*, SqlValue>{flag, false};
-    kinds << Kind{"daily-meals",
-                  "DailyMealsDB",
-                  "UserID",
-                  MealDayFields(),
-                  {{"p", "MealPortionsDB", "id", "p.id = m.UserID * 512 + m.day * 2 + m.category",
-                    [](const RowValues& row) {
-                        return row.Int("UserID") * 512 + row.Int("day") * 2 + row.Int("category");
-                    }},
-                   {"r", "MealExtDB", "id", "r.id = m.UserID * 1024 + m.day * 4 + m.category * 2",
-                    [](const RowValues& row) {
-                        return row.Int("UserID") * 1024 + row.Int("day") * 4 + row.Int("category") * 2;
-                    }},
-                   {"s", "MealExtDB", "id", "s.id = m.UserID * 1024 + m.day * 4 + m.category * 2 + 1",
-                    [](const RowValues& row) {
-                        return row.Int("UserID") * 1024 + row.Int("day") * 4 + row.Int("category") * 2 +
-                               1;
-                    }}},
-                  flagsOff,
-                  "m.UserID, m.category, m.day"};
+    kinds << Kind{
+        "daily-meals",
+        "DailyMealsDB",
+        "UserID",
+        MealDayFields(),
+        {{"p", "MealPortionsDB", "id", "p.id = m.UserID * 512 + m.day * 2 + m.category",
+          [](const RowValues& row) { return row.Int("UserID") * 512 + row.Int("day") * 2 + row.Int("category"); }},
+         {"r", "MealExtDB", "id", "r.id = m.UserID * 1024 + m.day * 4 + m.category * 2",
+          [](const RowValues& row) { return row.Int("UserID") * 1024 + row.Int("day") * 4 + row.Int("category") * 2; }},
+         {"s", "MealExtDB", "id", "s.id = m.UserID * 1024 + m.day * 4 + m.category * 2 + 1",
+          [](const RowValues& row) {
+              return row.Int("UserID") * 1024 + row.Int("day") * 4 + row.Int("category") * 2 + 1;
+          }}},
+        flagsOff,
+        "m.UserID, m.category, m.day"};
     QList<Field> measurements = {Key("measurement_id", "ID", -32768, 32767),
                                  {"user_id", "m", "UserID", CellType::Int, 1, 127, false, true},
                                  Date("date", "date"),
@@ -285,18 +291,20 @@ Cell FormatCell(const Field& field, const QVariant& value) {
         return QString::number(value.toDouble(), 'g', QLocale::FloatingPointShortest);
     case CellType::Date: {
         // Stored as ISO text; a handheld's value that is not a date goes out as it is, never lost.
-        const QDate date = value.typeId() == QMetaType::QDate ? value.toDate()
-                                                               : QDate::fromString(value.toString().left(10), Qt::ISODate);
+        const QDate date = value.typeId() == QMetaType::QDate
+                               ? value.toDate()
+                               : QDate::fromString(value.toString().left(10), Qt::ISODate);
         return date.isValid() ? date.toString(Qt::ISODate) : value.toString();
     }
     case CellType::Time: {
-        const QTime time = value.typeId() == QMetaType::QTime ? value.toTime()
-                                                               : QTime::fromString(value.toString(), Qt::ISODate);
+        const QTime time =
+            value.typeId() == QMetaType::QTime ? value.toTime() : QTime::fromString(value.toString(), Qt::ISODate);
         return time.isValid() ? time.toString("HH:mm") : value.toString();
     }
     case CellType::Text:
         return GuardFormula(value.toString());
     case CellType::Unit:
+    case CellType::Names:
         return std::nullopt;
     }
     return std::nullopt;
@@ -316,7 +324,8 @@ Parsed ParseCell(const Field& field, const Cell& cell) {
         if (!ok)
             return {{}, QString("%1 \"%2\" is not a whole number").arg(field.header, text.left(40))};
         if (value < field.min || value > field.max)
-            return {{}, QString("%1 %2 is outside %3 to %4").arg(field.header).arg(value).arg(field.min).arg(field.max)};
+            return {{},
+                    QString("%1 %2 is outside %3 to %4").arg(field.header).arg(value).arg(field.min).arg(field.max)};
         return {SqlValue(value), {}};
     }
     case CellType::Real: {
@@ -332,14 +341,16 @@ Parsed ParseCell(const Field& field, const Cell& cell) {
     case CellType::Date: {
         const QDate date = QDate::fromString(text, "yyyy-MM-dd");
         if (!date.isValid() || date.year() < 1900 || date.year() > 2100)
-            return {{}, QString("%1 \"%2\" is not a date from 1900-01-01 to 2100-12-31 (YYYY-MM-DD)")
-                            .arg(field.header, text.left(40))};
+            return {{},
+                    QString("%1 \"%2\" is not a date from 1900-01-01 to 2100-12-31 (YYYY-MM-DD)")
+                        .arg(field.header, text.left(40))};
         return {SqlValue(date), {}};
     }
     case CellType::Time: {
         const QTime time = QTime::fromString(text, "HH:mm");
         if (!time.isValid())
-            return {{}, QString("%1 \"%2\" is not a time from 00:00 to 23:59 (HH:MM)").arg(field.header, text.left(40))};
+            return {{},
+                    QString("%1 \"%2\" is not a time from 00:00 to 23:59 (HH:MM)").arg(field.header, text.left(40))};
         return {SqlValue(time), {}};
     }
     case CellType::Text: {
@@ -350,9 +361,24 @@ Parsed ParseCell(const Field& field, const Cell& cell) {
         return {SqlValue(value), {}};
     }
     case CellType::Unit:
+    case CellType::Names:
         return {SqlValue::NullValue(), {}};
     }
     return {SqlValue::NullValue(), {}};
+}
+
+QString NamesText(const QHash<qint64, QString>& names, const Cell& ids) {
+    if (!ids)
+        return {};
+    QStringList texts;
+    for (const QString& item : ids->split(',', Qt::SkipEmptyParts)) {
+        const qint64 id = item.trimmed().toLongLong();
+        if (id == 0 || id == -1)
+            continue;
+        const auto found = names.constFind(id);
+        texts << (found != names.constEnd() ? *found : QString("(no entry %1)").arg(id));
+    }
+    return GuardFormula(texts.join("; "));
 }
 
 QString UnitText(UnitOf unit, int user) {

@@ -15,24 +15,30 @@
 // all read these descriptions, so a column can never be written one way and read another.
 namespace Exchange {
 
-enum class CellType { Int, Real, Text, Date, Time, Unit };
+enum class CellType { Int, Real, Text, Date, Time, Unit, Names };
 
 // Cells travel as text; no value is an empty database column (NULL), told apart from an empty text.
 using Cell = std::optional<QString>;
 
 // What the unit columns of the measurements say: the unit a value is stored in, and the one the user sees.
 enum class UnitOf { None, LengthStored, WeightStored, LengthShown, WeightShown };
+// Where a name column looks up the names of the ids beside it.
+enum class Catalogue { None, Exercises, Meals };
 
 struct Field {
     const char* header;
-    const char* alias;  // "m" for the main table, else the side table's alias
-    const char* column; // null for a unit column, which is derived and never written
+    const char* alias; // "m" for the main table, else the side table's alias
+    // Null for a column an export derives for the reader (a unit, the names of the ids beside it); the import
+    // takes such a column when it is there and never writes it.
+    const char* column;
     CellType type;
     qint64 min = 0; // Int: the smallest value; Text: unused
     qint64 max = 0; // Int: the largest value; Text: the longest text in UTF-8 bytes (0: no limit)
     bool key = false;
     bool required = false;
     UnitOf unit = UnitOf::None;
+    Catalogue catalogue = Catalogue::None; // a name column: whose names
+    const char* idsOf = nullptr;           // a name column: the header of the column with the ids
 };
 
 struct Kind;
@@ -86,6 +92,9 @@ Parsed ParseCell(const Field& field, const Cell& cell);
 
 // The text the unit column shows for a user.
 QString UnitText(UnitOf unit, int user);
+// The names of the ids of a cell ("1,3," or "7"), joined by "; "; 0 and -1 (none, or the foods listed
+// elsewhere) name nothing.
+QString NamesText(const QHash<qint64, QString>& names, const Cell& ids);
 
 // A text that a spreadsheet would take for a formula (it begins with = + - or @) goes out with a leading
 // apostrophe, the common guard; so does one that already begins with apostrophes before such a sign, so

@@ -27,8 +27,7 @@ void CExchangeSheet::Load(const PageSource&, PageDocument& document) {
     CStatement users = OpenExtraStatement();
     if (users.Execute("SELECT ID, UserName FROM UserDB ORDER BY ID"))
         while (users.Fetch())
-            document.AppendOption(kUser, users.Text(2).value_or(QString()),
-                                  QString::number(users.Int(1).value_or(0)));
+            document.AppendOption(kUser, users.Text(2).value_or(QString()), QString::number(users.Int(1).value_or(0)));
     document.SetAttribute(kUser, "selectedIndex", "0");
     if (document.GetValue(kFolder).value_or(QString()).isEmpty())
         document.SetValue(kFolder, QDir::toNativeSeparators(QDir::home().filePath("Korvel export")));
@@ -56,8 +55,8 @@ void CExchangeSheet::Export(const PageSource&, PageDocument& document) {
     std::optional<int> user;
     if (const QString chosen = document.GetValue(kUser).value_or(QString()); !chosen.isEmpty())
         user = chosen.toInt();
-    const auto format = document.GetValue(kFormat).value_or("csv") == "xlsx" ? Exchange::Format::Xlsx
-                                                                              : Exchange::Format::Csv;
+    const auto format =
+        document.GetValue(kFormat).value_or("csv") == "xlsx" ? Exchange::Format::Xlsx : Exchange::Format::Csv;
     const Exchange::ExportResult result =
         Exchange::Export(Connection(), QDir::fromNativeSeparators(folder), user, format,
                          [&](int done, int total) { ShowProgress(document, "Exporting...", done, total); });
@@ -94,9 +93,8 @@ void CExchangeSheet::Show(const PageSource&, PageDocument& document) {
 void CExchangeSheet::Preview(PageDocument& document, const QString& path) {
     EndPreview(document);
     auto import = std::make_unique<Exchange::CDataImport>();
-    const bool sound = import->Prepare(*this, path, [&](int done, int total) {
-        ShowProgress(document, "Reading the files...", done, total);
-    });
+    const bool sound = import->Prepare(
+        *this, path, [&](int done, int total) { ShowProgress(document, "Reading the files...", done, total); });
     QString html;
     if (!sound) {
         html = "<p>Nothing can be imported: the files have these faults.</p><ul>";
@@ -118,8 +116,9 @@ void CExchangeSheet::Preview(PageDocument& document, const QString& path) {
                         .arg(it->unchanged);
     document.SetInnerHtml("preview", html + "</tbody></table>");
     ShowProgress(document,
-                 import->Writes() ? QString("%1 rows read; %2 would be written.").arg(import->Rows()).arg(import->Writes())
-                                  : QString("%1 rows read; everything is as in the database already.").arg(import->Rows()),
+                 import->Writes()
+                     ? QString("%1 rows read; %2 would be written.").arg(import->Rows()).arg(import->Writes())
+                     : QString("%1 rows read; everything is as in the database already.").arg(import->Rows()),
                  1, 1);
     document.SetDisabled("Import", import->Writes() == 0);
     document.SetDisabled("CancelImport", false);

@@ -40,6 +40,7 @@ lxw_error WriteCell(lxw_worksheet* sheet, lxw_row_t row, lxw_col_t column, const
         return worksheet_write_datetime(sheet, row, column, &value, timeFormat);
     }
     case CellType::Text:
+    case CellType::Names:
         // The CSV guard is not needed here: a string cell is never a formula.
         return worksheet_write_string(sheet, row, column, UnguardFormula(text).toUtf8().constData(), nullptr);
     case CellType::Unit:
@@ -75,8 +76,8 @@ QString WriteWorkbook(const QString& path, const QList<Kind>& kinds, const QList
             for (qsizetype c = 0; c < cells.size() && failure == LXW_NO_ERROR; ++c) {
                 if (!cells[c])
                     continue;
-                failure = WriteCell(sheet, lxw_row_t(r + 1), lxw_col_t(c), kind.fields[c], *cells[c], dateFormat,
-                                    timeFormat);
+                failure =
+                    WriteCell(sheet, lxw_row_t(r + 1), lxw_col_t(c), kind.fields[c], *cells[c], dateFormat, timeFormat);
                 widths[c] = std::max(widths[c], double(cells[c]->size()));
             }
         }

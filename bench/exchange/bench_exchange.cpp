@@ -63,8 +63,8 @@ int main(int argc, char** argv) {
             csvTimes.push_back(TimeMs(
                 [&] { result = Exchange::Export(cursor.Connection(), csv, std::nullopt, Exchange::Format::Csv); }));
             xlsxTimes.push_back(TimeMs([&] {
-                result = Exchange::Export(cursor.Connection(), out.filePath("xlsx"), std::nullopt,
-                                          Exchange::Format::Xlsx);
+                result =
+                    Exchange::Export(cursor.Connection(), out.filePath("xlsx"), std::nullopt, Exchange::Format::Xlsx);
             }));
             if (!result.error.isEmpty()) {
                 std::fprintf(stderr, "the export failed: %s\n", qPrintable(result.error));
@@ -77,9 +77,9 @@ int main(int argc, char** argv) {
     CTableCursor cursor("UserDB", "");
     for (int run = 0; run < runs; ++run) {
         // Every run imports into the template's content, so every row is new.
-        for (const char* table : {"UserDB", "UserMoreInfoDB", "MealsSetupDB", "DailyUpperBodyDB", "DailyLowerBodyDB",
-                                  "DailyAerobicsDB", "DailyMealsDB", "MealExtDB", "MealPortionsDB", "MeasurementDB",
-                                  "MeasExtDB", "IrrMeasDB", "SleepDB"})
+        for (const char* table :
+             {"UserDB", "UserMoreInfoDB", "MealsSetupDB", "DailyUpperBodyDB", "DailyLowerBodyDB", "DailyAerobicsDB",
+              "DailyMealsDB", "MealExtDB", "MealPortionsDB", "MeasurementDB", "MeasExtDB", "IrrMeasDB", "SleepDB"})
             fresh.Exec(QString("DELETE FROM ") + table);
         Exchange::CDataImport import;
         QString failure;
@@ -105,8 +105,8 @@ int main(int argc, char** argv) {
             return 1;
         }
     }
-    std::printf("| %-46s | %5s | %10s | %-24s |\n|%s|%s|%s|%s|\n", "five users' whole cycles", "runs", "median ms",
-                "", std::string(48, '-').c_str(), std::string(7, '-').c_str(), std::string(12, '-').c_str(),
+    std::printf("| %-46s | %5s | %10s | %-24s |\n|%s|%s|%s|%s|\n", "five users' whole cycles", "runs", "median ms", "",
+                std::string(48, '-').c_str(), std::string(7, '-').c_str(), std::string(12, '-').c_str(),
                 std::string(26, '-').c_str());
     Row("export to CSV", runs, Median(csvTimes), QString("%1 rows").arg(exported));
     Row("export to XLSX", runs, Median(xlsxTimes), QString("%1 rows").arg(exported));

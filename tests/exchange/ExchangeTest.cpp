@@ -18,8 +18,8 @@ using namespace Exchange;
 
 namespace {
 
-const QStringList kKinds = {"users",       "meals",   "upper-body", "lower-body", "aerobics", "daily-meals",
-                            "measurements", "vitals", "sleep"};
+const QStringList kKinds = {"users",       "meals",        "upper-body", "lower-body", "aerobics",
+                            "daily-meals", "measurements", "vitals",     "sleep"};
 
 // Every table of the database but the photos, each without its attribute byte (an import marks what it
 // writes for the handheld, so those differ by design and are checked on their own).
@@ -40,7 +40,9 @@ QMap<QString, QStringList> Dumps(const QString& file) {
 std::string FirstDifference(const QStringList& expected, const QStringList& actual) {
     for (qsizetype i = 0; i < std::max(expected.size(), actual.size()); ++i)
         if (expected.value(i, "(none)") != actual.value(i, "(none)"))
-            return QString("row %1: expected %2, got %3").arg(i).arg(expected.value(i, "(none)"), actual.value(i, "(none)"))
+            return QString("row %1: expected %2, got %3")
+                .arg(i)
+                .arg(expected.value(i, "(none)"), actual.value(i, "(none)"))
                 .toStdString();
     return {};
 }
@@ -83,6 +85,15 @@ TEST(ExchangeRoundTrip, FiveFullCyclesComeBackUnchanged) {
             << users.toStdString();
         EXPECT_TRUE(users.contains("\"Bo, \"\"the coach\"\"\"")) << users.toStdString();
         EXPECT_TRUE(users.contains("\r\n5,'=Eve,")) << users.toStdString();
+        // Exercises and meals go out by name beside their ids.
+        const QByteArray upper = TempDatabase::ReadFile(QDir(first).filePath("upper-body.csv"));
+        EXPECT_TRUE(upper.contains(",\"1,3,\",Bench Press; Incline Dumbbell Press,\"5,6,\","))
+            << upper.left(600).toStdString();
+        const QByteArray aerobics = TempDatabase::ReadFile(QDir(first).filePath("aerobics.csv"));
+        EXPECT_TRUE(aerobics.contains(",30,7,Push-Up,")) << aerobics.left(600).toStdString();
+        const QByteArray meals = TempDatabase::ReadFile(QDir(first).filePath("daily-meals.csv"));
+        EXPECT_TRUE(meals.contains(",\"1,2,3,\",\"Oats, \"\"steel cut\"\"; Chicken breast; Fish oil\","))
+            << meals.left(1200).toStdString();
     }
     TempDatabase fresh(TempDatabase::Content::Seeded);
     ASSERT_TRUE(fresh.IsReady()) << fresh.Error().toStdString();
@@ -91,7 +102,12 @@ TEST(ExchangeRoundTrip, FiveFullCyclesComeBackUnchanged) {
     ASSERT_TRUE(import.Prepare(cursor, first)) << ImportErrors(import).toStdString();
     EXPECT_EQ(import.Writes(), exported);
     int safetyCopies = 0;
-    ASSERT_EQ(import.Apply(cursor, [&safetyCopies] { ++safetyCopies; return std::optional<QString>(); }), "");
+    ASSERT_EQ(import.Apply(cursor,
+                           [&safetyCopies] {
+                               ++safetyCopies;
+                               return std::optional<QString>();
+                           }),
+              "");
     EXPECT_EQ(safetyCopies, 1);
 
     const ExportResult again = Export(cursor.Connection(), second, std::nullopt, Format::Csv);
@@ -149,7 +165,8 @@ struct EdgeCase {
 };
 
 const char* const kNote = "SELECT Note FROM DailyUpperBodyDB WHERE UserID = 2 AND day = 5 AND category = 0";
-const char* const kNoteQuoted = "SELECT quote(Note) FROM DailyUpperBodyDB WHERE UserID = 2 AND day = 5 AND category = 0";
+const char* const kNoteQuoted =
+    "SELECT quote(Note) FROM DailyUpperBodyDB WHERE UserID = 2 AND day = 5 AND category = 0";
 
 const QList<EdgeCase>& EdgeCases() {
     static const QList<EdgeCase> cases = {
@@ -174,8 +191,8 @@ const QList<EdgeCase>& EdgeCases() {
         {"an empty cell is no value", "upper-body.csv", kSheetHeader + SheetRow(5, ""), nullptr, kNoteQuoted, "NULL"},
         {"a single blank note stays a blank", "upper-body.csv", kSheetHeader + SheetRow(5, "\" \""), nullptr,
          kNoteQuoted, "' '"},
-        {"a guarded equals sign loses its apostrophe", "upper-body.csv", kSheetHeader + SheetRow(5, "'=1+2"), nullptr, kNote,
-         "=1+2"},
+        {"a guarded equals sign loses its apostrophe", "upper-body.csv", kSheetHeader + SheetRow(5, "'=1+2"), nullptr,
+         kNote, "=1+2"},
         {"guarded plus minus and at signs lose their apostrophe", "upper-body.csv",
          kSheetHeader + SheetRow(5, "'+1 set") + SheetRow(6, "'-5 kg") + SheetRow(7, "'@home"), nullptr,
          "SELECT group_concat(Note, '|') FROM (SELECT Note FROM DailyUpperBodyDB ORDER BY day)", "+1 set|-5 kg|@home"},
@@ -217,16 +234,21 @@ const QList<EdgeCase>& EdgeCases() {
          "line 3: the same user_id, day, category as line 2"},
         {"line numbers count the line breaks inside notes", "upper-body.csv",
          kSheetHeader + SheetRow(5, "\"one\r\ntwo\r\nthree\"") + SheetRow(6, "x", "2006-13-01"), "line 5: date"},
-        {"a user who does not exist", "upper-body.csv",
-         kSheetHeader + "9,5,0,2006-01-05,,,,,,,,,x\r\n", "line 2: user 9 does not exist"},
+        {"a user who does not exist", "upper-body.csv", kSheetHeader + "9,5,0,2006-01-05,,,,,,,,,x\r\n",
+         "line 2: user 9 does not exist"},
         {"values converted to other units", "measurements.csv",
          "measurement_id,user_id,date,length_unit_stored,weight_unit_stored,l_thigh,r_thigh,l_arms,r_arms,l_calf,"
          "r_calf,chest,waist,neck,hips,weight,fat,note,height,abdominals,forearm,wrist\r\n"
          "60,2,2006-01-03,cm,lbs,57,,,,,,,,,,,,,,,,\r\n",
          "length_unit_stored is \"cm\", but the values must be in inch"},
         {"a file whose name says nothing", "notes.csv", kSheetHeader + SheetRow(5, "x"), "notes.csv: the file name"},
-        {"a second Korvel writing meanwhile", "upper-body.csv", kSheetHeader + SheetRow(5, "x"),
-         "Nothing was imported", nullptr, {}, true},
+        {"a second Korvel writing meanwhile",
+         "upper-body.csv",
+         kSheetHeader + SheetRow(5, "x"),
+         "Nothing was imported",
+         nullptr,
+         {},
+         true},
     };
     return cases;
 }
@@ -302,11 +324,15 @@ TEST(ExchangeImport, ChangedHandheldRowsAreMarkedUpdatedAndOnlyThey) {
 
     CDataImport import;
     ASSERT_TRUE(import.Prepare(cursor, file)) << ImportErrors(import).toStdString();
-    EXPECT_EQ(import.PreviewLines(),
-              QStringList({"upper-body:   user 2       0 new,     0 changed,   168 unchanged",
-                           "upper-body:   user 4       1 new,     1 changed,   166 unchanged"}));
+    EXPECT_EQ(import.PreviewLines(), QStringList({"upper-body:   user 2       0 new,     0 changed,   168 unchanged",
+                                                  "upper-body:   user 4       1 new,     1 changed,   166 unchanged"}));
     int copies = 0;
-    ASSERT_EQ(import.Apply(cursor, [&copies] { ++copies; return std::optional<QString>(); }), "");
+    ASSERT_EQ(import.Apply(cursor,
+                           [&copies] {
+                               ++copies;
+                               return std::optional<QString>();
+                           }),
+              "");
     EXPECT_EQ(copies, 1);
     EXPECT_EQ(db.QueryText("SELECT Note || ' ' || RecordAttr FROM DailyUpperBodyDB WHERE UserID = 4 AND day = 7 "
                            "AND category = 0"),
@@ -347,7 +373,8 @@ TEST(ExchangeImport, NamesTheFirstTwentyFaults) {
     ASSERT_FALSE(import.Prepare(cursor, path));
     const QStringList errors = import.Errors();
     ASSERT_EQ(errors.size(), 21);
-    EXPECT_TRUE(errors.first().startsWith("upper-body.csv: line 2: date \"2006-02-30\"")) << errors.first().toStdString();
+    EXPECT_TRUE(errors.first().startsWith("upper-body.csv: line 2: date \"2006-02-30\""))
+        << errors.first().toStdString();
     EXPECT_TRUE(errors[19].startsWith("upper-body.csv: line 21: ")) << errors[19].toStdString();
     EXPECT_EQ(errors.last(), "... and 5 more");
     EXPECT_EQ(import.Apply(cursor, {}), "The files have faults; nothing was imported.");
@@ -408,15 +435,15 @@ TEST(ExchangeXlsx, CellsAreTypedAndTheHeaderFrozen) {
     // upper-body: E start_time 06:30 is a quarter past six... of a day: 6.5 / 24. Sheet 3.
     const QString upper = ZipPart(book, "xl/worksheets/sheet3.xml");
     EXPECT_TRUE(CellXml(upper, "E2").contains("<v>0.2708333333333333")) << CellXml(upper, "E2").toStdString();
-    EXPECT_TRUE(CellXml(upper, "M2").contains("t=\"s\"")) << CellXml(upper, "M2").toStdString();
-    // The note column (M, the 13th) is wider than the day column (B) and no wider than a screen allows.
+    EXPECT_TRUE(CellXml(upper, "O2").contains("t=\"s\"")) << CellXml(upper, "O2").toStdString();
+    // The note column (O, the 15th) is wider than the day column (B) and no wider than a screen allows.
     const QRegularExpression column("<col min=\"(\\d+)\" max=\"\\1\" width=\"([0-9.]+)\"");
     QMap<int, double> widths;
     for (const QRegularExpressionMatch& match : column.globalMatch(upper))
         widths.insert(match.captured(1).toInt(), match.captured(2).toDouble());
-    ASSERT_TRUE(widths.contains(2) && widths.contains(13)) << upper.left(2000).toStdString();
-    EXPECT_GT(widths[13], widths[2]);
-    EXPECT_LE(widths[13], 70);
+    ASSERT_TRUE(widths.contains(2) && widths.contains(15)) << upper.left(2000).toStdString();
+    EXPECT_GT(widths[15], widths[2]);
+    EXPECT_LE(widths[15], 70);
 
     // vitals: D systolic 120 is a number. Sheet 8.
     const QString vitals = ZipPart(book, "xl/worksheets/sheet8.xml");
@@ -483,7 +510,8 @@ TEST(ExchangeCommandLine, ExportsAsksAndImports) {
     EXPECT_EQ(run.code, 1);
     EXPECT_TRUE(run.out.contains("upper-body:   user 2       6 new,     0 changed,     0 unchanged\n"))
         << run.out.toStdString();
-    EXPECT_TRUE(run.out.endsWith("Import 28 new and changed rows? [y/N] Nothing was imported.\n")) << run.out.toStdString();
+    EXPECT_TRUE(run.out.endsWith("Import 28 new and changed rows? [y/N] Nothing was imported.\n"))
+        << run.out.toStdString();
     EXPECT_EQ(fresh.QueryInt("SELECT count(*) FROM UserDB"), 0);
 
     run = Korvel(import + QStringList{"--yes"});
