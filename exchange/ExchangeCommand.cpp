@@ -5,6 +5,7 @@
 #include "TableCursor.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QTextStream>
 
 #include <cstdio>
@@ -29,6 +30,9 @@ bool TakeOption(const QStringList& arguments, int& i, Options& options, QString*
         return true;
     }
     *target = arguments[++i];
+    // A folder or file is named from where the command was typed; the run itself changes into the home.
+    if (target == &options.exportFolder || target == &options.importPath)
+        *target = QFileInfo(*target).absoluteFilePath();
     if (argument == "--format" && options.format != "csv" && options.format != "xlsx")
         *error = QString("korvel: --format is csv or xlsx, not %1").arg(options.format);
     return true;

@@ -459,8 +459,9 @@ struct Outcome {
 };
 
 // The program itself, as a terminal runs it: no display, the home given, the answer typed on its input.
-Outcome Korvel(const QStringList& arguments, const QByteArray& input = {}) {
+Outcome Korvel(const QStringList& arguments, const QByteArray& input = {}, const QString& folder = {}) {
     QProcess korvel;
+    korvel.setWorkingDirectory(folder);
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.remove("DISPLAY");
     environment.remove("WAYLAND_DISPLAY");
@@ -490,7 +491,8 @@ TEST(ExchangeCommandLine, ExportsAsksAndImports) {
         db.CloseConnection();
         home = db.Home();
 
-        Outcome run = Korvel({"--home", home, "--export", out.filePath("anna"), "--user", "anna"});
+        // A relative folder is the terminal's, not the home's.
+        Outcome run = Korvel({"--home", home, "--export", "anna", "--user", "anna"}, {}, out.path());
         ASSERT_EQ(run.code, 0) << run.err.toStdString();
         // Anna, her three days of each daily kind as plan and actual, a measurement, a vital and a night.
         EXPECT_TRUE(run.out.startsWith("28 rows exported:\n")) << run.out.toStdString();
@@ -506,7 +508,7 @@ TEST(ExchangeCommandLine, ExportsAsksAndImports) {
     TempDatabase fresh(TempDatabase::Content::Seeded);
     ASSERT_TRUE(fresh.IsReady()) << fresh.Error().toStdString();
     const QStringList import = {"--home", fresh.Home(), "--import", out.filePath("anna")};
-    Outcome run = Korvel(import, "n\n");
+    Outcome run = Korvel({"--home", fresh.Home(), "--import", "anna"}, "n\n", out.path());
     EXPECT_EQ(run.code, 1);
     EXPECT_TRUE(run.out.contains("upper-body:   user 2       6 new,     0 changed,     0 unchanged\n"))
         << run.out.toStdString();
