@@ -7,6 +7,7 @@
 #include "DataImport.h"
 #include "TableCursor.h"
 #include "TempDatabase.h"
+#include "Timing.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -17,19 +18,6 @@
 #include <vector>
 
 namespace {
-
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    const size_t n = values.size();
-    return n == 0 ? 0 : n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
-
-template <typename F> double TimeMs(F&& f) {
-    QElapsedTimer timer;
-    timer.start();
-    f();
-    return timer.nsecsElapsed() / 1e6;
-}
 
 void Row(const char* what, int runs, double median, const QString& more = {}) {
     std::printf("| %-46s | %5d | %10.1f | %-24s |\n", what, runs, median, qPrintable(more));
