@@ -39,6 +39,12 @@ CExSetupApp::CommandLine CExSetupApp::Parse(const QStringList& arguments) {
                 refuse("korvel: --home needs a folder (korvel --help lists the options)");
             continue;
         }
+        QString exchangeError;
+        if (ExchangeCommand::TakeOption(arguments, i, line.exchange, &exchangeError)) {
+            if (!exchangeError.isEmpty())
+                refuse(exchangeError);
+            continue;
+        }
         if (argument == "--demo")
             line.demo = true;
         else if (argument == "--help" || argument == "-h")
@@ -63,6 +69,8 @@ CExSetupApp::CommandLine CExSetupApp::Parse(const QStringList& arguments) {
 QString CExSetupApp::Usage() {
     return "usage: korvel [--home DIR | --demo] [/ShellMin | -ShellMin]\n"
            "       korvel --message 48836 N | --command 32772 | --state\n"
+           "       korvel [--home DIR] --export FOLDER [--user NAME|ID] [--format csv|xlsx]\n"
+           "       korvel [--home DIR] --import FILE|FOLDER [--yes]\n"
            "       korvel --help | --version\n"
            "\n"
            "  --home DIR            use DIR as the home folder (database in DIR/res/LumoraDB.mdb,\n"
@@ -76,6 +84,11 @@ QString CExSetupApp::Usage() {
            "  --command 32772       ask the running Korvel to exit\n"
            "  --state               print whether the running Korvel's window is hidden, minimized,\n"
            "                        maximized or normal\n"
+           "  --export FOLDER       write every user's data (or --user's) into FOLDER: one CSV file\n"
+           "                        per kind, or with --format xlsx one workbook; no window is opened\n"
+           "  --import FILE|FOLDER  read the CSV files of an export, show how many rows are new, changed\n"
+           "                        and unchanged, and import them after asking (--yes: without asking);\n"
+           "                        a file with a fault imports nothing\n"
            "  -h, --help            print this help and exit\n"
            "  --version             print the version and exit\n"
            "\n"

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ExchangeCommand.h"
+
 #include <QStringList>
 #include <memory>
 
@@ -22,6 +24,7 @@ public:
         QStringList files;        // plain arguments (there are no documents to open)
         bool help = false;        // --help or -h
         bool version = false;     // --version
+        ExchangeCommand::Options exchange; // --export, --import and their options
         QString error;            // the first argument not understood, as a sentence for the terminal
     };
     static CommandLine Parse(const QStringList& arguments);

@@ -80,6 +80,9 @@ const Route kNamedRoutes[] = {
     {"radioSim", [](CPageTable& c, const PageSource& s, PageDocument& d) { c.RadioSim(s, d); }},
     {"RemoveFromInterval", [](CPageTable& c, const PageSource& s, PageDocument& d) { c.RemoveFromInterval(s, d); }},
     {"AddToInterval", [](CPageTable& c, const PageSource& s, PageDocument& d) { c.AddToInterval(s, d); }},
+    {"Export", [](CPageTable& c, const PageSource& s, PageDocument& d) { c.Export(s, d); }},
+    {"Import", [](CPageTable& c, const PageSource& s, PageDocument& d) { c.Import(s, d); }},
+    {"CancelImport", [](CPageTable& c, const PageSource& s, PageDocument& d) { c.Cancel(s, d); }},
 };
 
 template <size_t N> bool RouteTo(const Route (&routes)[N], CPageTable& c, const PageSource& s, PageDocument& d) {

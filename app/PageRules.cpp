@@ -9,7 +9,7 @@ const QStringList& HookupFormIds() {
         "WeightSheet", "start", "ChartReport", "ImageReport", "NewCycle", "IrrMeasurementSheet", "SleepSheet",
         "SleepChartReport", "VitalChartReport", "VitalMeasReport", "SleepMeasReport",
         // Pages added since, at the end so that the positions above keep their meaning.
-        "DatabaseCopies", "ProgressReport"};
+        "DatabaseCopies", "ProgressReport", "ExchangeSheet"};
     return ids;
 }
 
@@ -20,7 +20,7 @@ const QStringList& LoadFormIds() {
         "ChartReport", "ImageReport", "NewCycle", "IrrMeasurementSheet", "SleepSheet", "SleepChartReport",
         "VitalChartReport", "VitalMeasReport", "SleepMeasReport", "start", "WeightSheet",
         // Pages added since.
-        "DatabaseCopies", "ProgressReport"};
+        "DatabaseCopies", "ProgressReport", "ExchangeSheet"};
     return ids;
 }
 
@@ -40,7 +40,7 @@ const QStringList& ClickableNames() {
         "ab_dlg",       "bk_changed", "utilities_dlg", "Browse",         "Show",
         "DelImg",       "prevpage",   "nextPage",      "CreateNewCycle", "View",
         "Restore",      "copyusda",   "blnUSDAButton", "radioSim",       "RemoveFromInterval",
-        "AddToInterval"};
+        "AddToInterval", "Export",     "Import",        "CancelImport"};
     return names;
 }
 

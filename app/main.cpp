@@ -1,4 +1,5 @@
 #include "ExSetupApp.h"
+#include "HomeFolder.h"
 #include "Ipc.h"
 #include "ResourceScheme.h"
 
@@ -61,6 +62,20 @@ int main(int argc, char** argv) {
     if (line.version) {
         std::printf("korvel %s\n", qPrintable(CExSetupApp::Version()));
         return 0;
+    }
+    // Export and import need neither a window nor a display; they run in the home like the program would.
+    if (line.exchange.IsSet() && line.files.isEmpty()) {
+        if (!line.error.isEmpty()) {
+            std::fprintf(stderr, "%s\n", qPrintable(line.error));
+            return 2;
+        }
+        QCoreApplication exchange(argc, argv);
+        QString error;
+        if (!EnterHome(line.home, &error)) {
+            std::fprintf(stderr, "korvel: %s\n", qPrintable(error));
+            return 1;
+        }
+        return ExchangeCommand::Run(line.exchange, ExchangeCommand::KeepSafetyCopy);
     }
     // Every other argument is judged once the toolkit has taken its own (a session manager restarts a
     // program with "-session ID", for example), by the application object.

@@ -9,6 +9,7 @@
 #include "DailyUpperBodyDB.h"
 #include "DatabaseCopies.h"
 #include "ExSetupDb.h"
+#include "ExchangeSheet.h"
 #include "ImageReport.h"
 #include "IrrMeasurement.h"
 #include "MealsDB.h"
@@ -52,6 +53,7 @@ ControllerSet::ControllerSet() {
     add("SleepMeasReport", std::make_unique<CSleepMeasReport>());
     add("DatabaseCopies", std::make_unique<CDatabaseCopies>());
     add("ProgressReport", std::make_unique<CProgressReport>());
+    add("ExchangeSheet", std::make_unique<CExchangeSheet>());
 }
 
 ControllerSet::~ControllerSet() {

@@ -45,6 +45,7 @@ CTableCursor::CTableCursor(const QString& table, const QString& defaultFilter) {
 
 CTableCursor::~CTableCursor() {
     std::erase(LiveCursors(), this);
+    ForgetWrite();
     Disconnect(m_environment, m_connection, m_statement.Handle());
 }
 
@@ -189,6 +190,37 @@ CStatement CTableCursor::OpenWriteStatement() {
     return statement;
 }
 
+void CTableCursor::ForgetWrite() {
+    m_write = CStatement();
+    m_writeSql.clear();
+}
+
+bool CTableCursor::RunWrite(const QString& sql, const QList<SqlValue>& parameters) {
+    if (!m_write.IsValid() || sql != m_writeSql) {
+        ForgetWrite();
+        m_write = OpenWriteStatement();
+        if (!m_write.IsValid())
+            return false;
+        if (!m_write.Prepare(sql)) {
+            m_writeStatus = m_write.LastStatus();
+            ForgetWrite();
+            return false;
+        }
+        m_writeSql = sql;
+    } else if (const std::optional<QString> gone = DatabaseFile::Gone()) {
+        m_writeStatus = Odbc::Status{SQL_ERROR, "the database file is gone", {}};
+        WriteStopped(*gone);
+        return false;
+    }
+    const bool ok = m_write.ExecutePrepared(parameters);
+    m_writeStatus = m_write.LastStatus();
+    if (!ok) {
+        m_writeStatus.what += " of \"" + sql + "\"";
+        ForgetWrite();
+    }
+    return ok;
+}
+
 bool CTableCursor::Execute(const QString& sql, const QList<SqlValue>& parameters) {
     CStatement statement = OpenWriteStatement();
     if (!statement.IsValid())
@@ -221,14 +253,10 @@ bool CTableCursor::InsertInto(const QString& table, CRecordValues values, qint64
         marks << "?";
         parameters << entry.value;
     }
-    CStatement statement = OpenWriteStatement();
-    if (!statement.IsValid())
-        return false;
-    const bool ok = statement.Execute(
-        "INSERT INTO " + table + " (" + columns.join(", ") + ") VALUES (" + marks.join(", ") + ")", parameters);
-    m_writeStatus = statement.LastStatus();
+    const bool ok =
+        RunWrite("INSERT INTO " + table + " (" + columns.join(", ") + ") VALUES (" + marks.join(", ") + ")", parameters);
     if (ok && rowId)
-        *rowId = statement.ScalarInt("SELECT last_insert_rowid()").value_or(0);
+        *rowId = OpenExtraStatement().ScalarInt("SELECT last_insert_rowid()").value_or(0);
     return ok;
 }
 
@@ -271,13 +299,9 @@ bool CTableCursor::UpdateWhere(const QString& table, CRecordValues values, const
         conditions << entry.column + " IS ?";
         parameters << entry.value;
     }
-    CStatement statement = OpenWriteStatement();
-    if (!statement.IsValid())
-        return false;
     const QString condition = conditions.isEmpty() ? QString() : " WHERE " + conditions.join(" AND ");
-    bool ok = statement.Execute("UPDATE " + table + " SET " + assignments.join(", ") + condition, parameters);
-    m_writeStatus = statement.LastStatus();
-    if (ok && statement.AffectedRows() == 0) {
+    bool ok = RunWrite("UPDATE " + table + " SET " + assignments.join(", ") + condition, parameters);
+    if (ok && m_write.AffectedRows() == 0) {
         m_writeStatus = Odbc::Status{SQL_NO_DATA, "the record is no longer in the database", {}};
         ok = false;
     }
@@ -329,6 +353,7 @@ bool CTableCursor::DeleteUserRows(const QString& table, quint8 user) {
 void CTableCursor::WriteStopped(const QString&) {}
 
 bool CTableCursor::Reconnect() {
+    ForgetWrite();
     m_connected = ::Reconnect(m_environment, m_connection, m_statement.Handle());
     m_currentRowId = 0;
     return m_connected;

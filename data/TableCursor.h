@@ -175,6 +175,12 @@ private:
     void RunFirstCursorSetup();
     // An extra statement for a write; invalid (with LastWriteStatus saying why) when it cannot write.
     CStatement OpenWriteStatement();
+    // Runs an insert or update on the statement kept for writes, prepared again only when the text differs
+    // from the last one: a run of writes of one shape (an import writes thousands) prepares it once. False,
+    // with LastWriteStatus saying why, when it did not run.
+    bool RunWrite(const QString& sql, const QList<SqlValue>& parameters);
+    // Drops the kept write statement; it belongs to the connection, which is about to go.
+    void ForgetWrite();
 
     // Field order follows the handles' lifetimes: the statement is released before the connection.
     quint8 m_addMode = 0;
@@ -185,6 +191,8 @@ private:
     EnvHandle m_environment;
     ConnectionHandle m_connection;
     CStatement m_statement;
+    CStatement m_write; // the last insert or update, prepared (RunWrite)
+    QString m_writeSql;
     bool m_connected = false;
     qint64 m_currentRowId = 0;
     CRecordValues m_currentKey; // the shown row's key columns, as fetched

@@ -90,6 +90,8 @@ void CPageTable::CreateNewCycle(const PageSource&, PageDocument&) {}
 void CPageTable::RadioSim(const PageSource&, PageDocument&) {}
 void CPageTable::RemoveFromInterval(const PageSource&, PageDocument&) {}
 void CPageTable::AddToInterval(const PageSource&, PageDocument&) {}
+void CPageTable::Export(const PageSource&, PageDocument&) {}
+void CPageTable::Import(const PageSource&, PageDocument&) {}
 
 void CPageTable::ShowMessage(const PageSource& source, PageDocument&) {
     Messages::Refuse(source.value);

@@ -43,6 +43,9 @@ public:
     virtual void RadioSim(const PageSource& source, PageDocument& document);
     virtual void RemoveFromInterval(const PageSource& source, PageDocument& document);
     virtual void AddToInterval(const PageSource& source, PageDocument& document);
+    // The Export / Import page's two buttons.
+    virtual void Export(const PageSource& source, PageDocument& document);
+    virtual void Import(const PageSource& source, PageDocument& document);
 
     // Shows the source's "value" in the "Korvel" error box (the page's vc_msg element).
     void ShowMessage(const PageSource& source, PageDocument& document);

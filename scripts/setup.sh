@@ -8,6 +8,8 @@ packages=(
     qt6-base-dev qt6-webengine-dev qt6-webengine-dev-tools qt6-webchannel-dev qt6-multimedia-dev
     libqt6webenginecore6-bin libgl-dev
     unixodbc-dev libgtest-dev googletest libsqlite3-dev binutils
+    # export and import: CSV and spreadsheet files (the tests unzip the workbook to look inside)
+    libcsv-dev libxlsxwriter-dev unzip
     # run: the ODBC driver manager, its installer library and the SQLite driver
     unixodbc odbcinst libsqliteodbc sqlite3
     fonts-dejavu-core

@@ -6,6 +6,7 @@
 #include "PageHarness.h"
 #include "ResourceScheme.h"
 #include "TempDatabase.h"
+#include "Timing.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -15,19 +16,6 @@
 #include <cstdlib>
 #include <functional>
 #include <vector>
-
-inline double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    const size_t n = values.size();
-    return n == 0 ? 0 : n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
-
-template <typename F> double TimeMs(F&& f) {
-    QElapsedTimer timer;
-    timer.start();
-    f();
-    return timer.nsecsElapsed() / 1e6;
-}
 
 // Navigations from the start page to `page`, each timed until the page is hooked up and idle and then
 // until `shown`, when given, has seen it done (drawn, filled).

@@ -220,6 +220,8 @@ function korvel_menu_markup(withPrint) {
     }
     html += '<span class="menu_title menu_link" id="utility_menu" role="menuitem" onclick="display_utility()">' +
             'Utility</span>';
+    html += '<span class="menu_title menu_link" id="exchange_menu" role="menuitem"' +
+            ' onclick="menu_go(\'exchange.htm\')">Export / Import</span>';
     html += '<span class="menu_title menu_link" id="help_menu" role="menuitem" onclick="display_about()">' +
             'About</span>';
     if (withPrint)

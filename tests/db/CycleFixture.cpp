@@ -99,6 +99,66 @@ QString Arrange(TempDatabase& db, const Cycle& cycle) {
     return failure;
 }
 
+QString FillEveryColumn(TempDatabase& db, const Cycle& cycle) {
+    // The note of a day, by the day's number, so every kind of text turns up in every table.
+    const QString note = "CASE day % 6 WHEN 0 THEN 'plain ' || day WHEN 1 THEN 'comma, \"quoted\"' || char(10) || "
+                         "'second line' || char(9) || 'tab' WHEN 2 THEN '=SUM(A1)' WHEN 3 THEN "
+                         "'日本語 😀 עברית ' || day WHEN 4 THEN '-5 @home +1' ELSE ' ' END";
+    QStringList meals;
+    for (const char* kind : {"Meal", "Supp"})
+        for (int n = 1; n <= 6; ++n)
+            meals << QString("%1%2 = %3, %1Time%2 = '%4:%5:00', %1Flag%2 = 0")
+                         .arg(kind)
+                         .arg(n)
+                         .arg(n % 3 == 0 ? -1 : n % 3)
+                         .arg(6 + n * 2, 2, 10, QChar('0'))
+                         .arg(n * 5, 2, 10, QChar('0'));
+    const QList<SqlValue> user = {cycle.user};
+    const QString sheet = "SET StartTime = '06:30:00', EndTime = '07:45:00', ExList2 = '5,6,', "
+                          "SetWeights = '100,102.5,', Rests = '60,90,', Intensities = '7,8,', Note = " +
+                          note + " WHERE UserID = ?";
+    const bool ok =
+        db.Exec("BEGIN") && db.Exec("UPDATE DailyUpperBodyDB " + sheet, user) &&
+        db.Exec("UPDATE DailyLowerBodyDB " + sheet, user) &&
+        db.Exec("UPDATE DailyAerobicsDB SET StartTime = '18:00:00', EndTime = '18:30:00', Intensities = "
+                "'5,6,7,', Note = " +
+                    note + " WHERE UserID = ?",
+                user) &&
+        db.Exec("UPDATE DailyMealsDB SET " + meals.join(", ") + ", Note = " + note + " WHERE UserID = ?", user) &&
+        db.Exec("UPDATE MealPortionsDB SET Carbohydrate = 3, Vegetable = 4 WHERE id / 512 = ?", user) &&
+        db.Exec("UPDATE MealExtDB SET Foods2 = '3,', Foods3 = '1,2,3,', Foods4 = '2,', Foods5 = '1,', "
+                "Foods6 = '3,1,' WHERE id / 1024 = ?",
+                user) &&
+        db.Exec("UPDATE UserMoreInfoDB SET Salutation = 2 WHERE UserID = ?", user) &&
+        db.Exec("UPDATE MeasurementDB SET l_thigh = 22.5, r_thigh = 22.25, l_arms = 13.1, r_arms = 13.2, "
+                "l_calf = 15, r_calf = 15.5, chest = 40.3, waist = 32.7, neck = 15.9, hips = 38.1, fat = 18.4, "
+                "Note = 'week ' || ID || ', \"measured\"' WHERE UserID = ?",
+                user) &&
+        db.Exec("UPDATE MeasExtDB SET Abdominals = 33.3, Forearm = 11.2, Wrist = 6.9 WHERE MeasurementID IN "
+                "(SELECT ID FROM MeasurementDB WHERE UserID = ?)",
+                user) &&
+        db.Exec("UPDATE IrrMeasDB SET DiaBP = 80, HR = 61.5, Sugar = 95, Cholesterol = 180.25, Oth1 = 1234567.891, "
+                "Oth2 = 0.001, Oth3 = 1e-7, Note = 'after the run' WHERE UserID = ?",
+                user) &&
+        db.Exec("UPDATE SleepDB SET SleepTime = '23:15:00', WakeupTime = '06:45:00', Quality = ID % 4, "
+                "Extra1 = 0, Extra2 = 0, Note = ' ' WHERE UserID = ?",
+                user);
+    const QString failure = ok ? QString() : db.LastError();
+    db.Exec(ok ? "COMMIT" : "ROLLBACK");
+    return failure;
+}
+
+QString ArrangeMealCatalogue(TempDatabase& db) {
+    const bool ok =
+        db.Exec("INSERT INTO MealsSetupDB VALUES (1, 'Oats, \"steel cut\"', 150, 2.5, 0.5, 1, 0, 4, 150, 2, 27, 5, "
+                "'with milk', 0, 0, 32, 1)") &&
+        db.Exec("INSERT INTO MealsSetupDB VALUES (2, 'Chicken breast', 165, 3.6, 1, 0, 85, 0, 256, 74, 0, 31, ' ', "
+                "0, 0, 32, 1)") &&
+        db.Exec("INSERT INTO MealsSetupDB VALUES (3, 'Fish oil', 9, 1, 0.3, 0, 0, 0, 0, 0, 0, 0, '=1 capsule', 1, "
+                "0, 32, 1)");
+    return ok ? QString() : db.LastError();
+}
+
 QList<qint64> UserRows(TempDatabase& db, int user) {
     QList<qint64> rows;
     for (const char* query : kUserRowQueries)
@@ -191,6 +251,35 @@ bool LeaveInLog(const QString& file, const QString& sql) {
         ok = ok && QFile::rename(file + part + ".ended", file + part);
     }
     return ok;
+}
+
+QStringList TableDump(const QString& file, const QString& table, const QStringList& without) {
+    sqlite3* db = nullptr;
+    QStringList rows;
+    QStringList columns;
+    sqlite3_stmt* statement = nullptr;
+    bool ok = sqlite3_open_v2(QFile::encodeName(file).constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK &&
+              sqlite3_prepare_v2(db, QString("PRAGMA table_info(%1)").arg(table).toUtf8().constData(), -1, &statement,
+                                 nullptr) == SQLITE_OK;
+    while (ok && sqlite3_step(statement) == SQLITE_ROW) {
+        const QString column = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement, 1)));
+        if (!without.contains(column, Qt::CaseInsensitive))
+            columns << "quote(" + column + ")";
+    }
+    sqlite3_finalize(statement);
+    statement = nullptr;
+    ok = ok && !columns.isEmpty() &&
+         sqlite3_prepare_v2(db,
+                            QString("SELECT %1 FROM %2").arg(columns.join(" || ',' || "), table).toUtf8().constData(),
+                            -1, &statement, nullptr) == SQLITE_OK;
+    while (ok && sqlite3_step(statement) == SQLITE_ROW)
+        rows << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)));
+    sqlite3_finalize(statement);
+    sqlite3_close(db);
+    if (!ok)
+        return {QString("%1 could not be read from %2").arg(table, file)};
+    rows.sort();
+    return rows;
 }
 
 } // namespace CycleFixture

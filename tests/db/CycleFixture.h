@@ -31,6 +31,15 @@ struct Cycle {
 // failed.
 QString Arrange(TempDatabase& db, const Cycle& cycle);
 
+// Fills every column a page shows in the user's arranged cycle: times, the second exercise lists and the set
+// lists, meal times, portions and food lists, every measurement, vital and sleep value, and the values a
+// desktop insert writes (meal flags and the spare sleep values 0). The notes vary by day: commas, quotes and
+// line breaks, leading formula signs, text in several scripts, a single blank. For tests that carry whole rows
+// somewhere else and back. Empty when all was written, else what failed.
+QString FillEveryColumn(TempDatabase& db, const Cycle& cycle);
+// A meal catalogue of a few meals and supplements (the ids the arranged meal days name among them).
+QString ArrangeMealCatalogue(TempDatabase& db);
+
 // The measurement ids the cycle uses (each user has a range of their own, for up to 149 measurements) and
 // the photo file of the i-th one ("<id>0.jpg").
 int MeasurementId(const Cycle& cycle, int i);
@@ -52,12 +61,15 @@ std::optional<qint64> CountIn(const QString& file, const QString& sql);
 // Rows of (date, number) read from a database file directly with SQLite; empty when the file cannot be read.
 QList<std::pair<QDate, double>> DatedValuesIn(const QString& file, const QString& sql);
 // Changes a database file directly with SQLite, as another program would.
+bool ExecIn(const QString& file, const QString& sql);
 // The same change as a program ended in its middle leaves it: in SQLite's log beside the file, not yet in it.
 bool LeaveInLog(const QString& file, const QString& sql);
-bool ExecIn(const QString& file, const QString& sql);
 // Overwrites every page of a database file after the first with garbage, as a failing disk would: the file
 // still opens, and SQLite's check finds the damage.
 bool DamagePages(const QString& file);
+// Every row of a table as the sqlite3 shell quotes values (quote()), one line per row, sorted, leaving out the
+// columns named in `without`; a single line saying so when the table cannot be read.
+QStringList TableDump(const QString& file, const QString& table, const QStringList& without = {});
 
 } // namespace CycleFixture
 

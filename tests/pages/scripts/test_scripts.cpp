@@ -205,8 +205,8 @@ TEST_F(ScriptsTest, TheSaveCheckRunsBeforeTheProgramsSave) {
 TEST_F(ScriptsTest, MenuBarHasEveryEntryAndOpensItsMenus) {
     // Every entry of the bar, white on the theme blue, no print button on an editing page.
     EXPECT_EQ(Js("Array.from(document.querySelectorAll('#MenuBarTD .menu_title')).map(e => e.id).join(' ')"),
-              "setup_menu daily_menu reports_menu progress_reports_menu utility_menu help_menu");
-    EXPECT_EQ(h.Eval("document.querySelectorAll('#MenuBarTD .menu_item').length").toInt(), 23);
+              "setup_menu daily_menu reports_menu progress_reports_menu utility_menu exchange_menu help_menu");
+    EXPECT_EQ(h.Eval("document.querySelectorAll('#MenuBarTD .menu_item').length").toInt(), 24);
     EXPECT_EQ(Js("getComputedStyle(document.querySelector('.menubar')).backgroundColor"), "rgb(51, 102, 153)");
     EXPECT_EQ(Js("getComputedStyle(document.getElementById('setup_menu')).color"), "rgb(255, 255, 255)");
     EXPECT_FALSE(h.Eval("!!document.getElementById('print_button')").toBool());
