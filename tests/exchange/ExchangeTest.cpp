@@ -515,11 +515,18 @@ TEST(ExchangeCommandLine, ExportsAsksAndImports) {
     EXPECT_TRUE(run.out.endsWith("Import 28 new and changed rows? [y/N] Nothing was imported.\n"))
         << run.out.toStdString();
     EXPECT_EQ(fresh.QueryInt("SELECT count(*) FROM UserDB"), 0);
+    const QDir backups(QDir(fresh.Home()).filePath("backups"));
+    const QStringList importCopies{"*_import.mdb"};
+    EXPECT_TRUE(backups.entryList(importCopies, QDir::Files).isEmpty()) << "no copy for an import that was declined";
 
     run = Korvel(import + QStringList{"--yes"});
     EXPECT_EQ(run.code, 0) << run.err.toStdString();
     EXPECT_TRUE(run.out.endsWith("28 rows imported.\n")) << run.out.toStdString();
     EXPECT_EQ(fresh.QueryInt("SELECT count(*) FROM DailyMealsDB WHERE UserID = 2"), 6);
+    // The database as it was before the import, kept as a checked copy in the home's backups/.
+    const QStringList kept = backups.entryList(importCopies, QDir::Files);
+    ASSERT_EQ(kept.size(), 1) << backups.entryList().join(' ').toStdString();
+    EXPECT_EQ(CycleFixture::CountIn(backups.filePath(kept[0]), "SELECT count(*) FROM UserDB"), 0);
 
     // A second Korvel holds the write lock: nothing is written, and the exit code says so.
     ASSERT_TRUE(fresh.Exec("DELETE FROM SleepDB"));
