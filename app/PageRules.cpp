@@ -81,7 +81,7 @@ QStringList SelectsFor(const QString& formId) {
     case 22:
     case 23:
         return {"AllUserCtrl", "day"};
-    case 24:
+    case 25: // ProgressReport (24, DatabaseCopies, and 26, ExchangeSheet, read their lists only on a click)
         return {"AllUserCtrl", "measure", "exercise"};
     default: // "start", and pages without a known form
         return {};
