@@ -48,6 +48,7 @@ var KORVEL_MODULE = 'res://Korvel.exe/';
 
 // The open hover menu's id, or '' when none is open.
 var currentMenuOptionsID = '';
+var menuOpenedByPointer = false; // the open menu was opened by the pointer since the last click
 
 var KORVEL_MENUS = [
     { id: 'setup_menu', menu: 'setup_options', title: 'Setup', items: [
@@ -146,17 +147,23 @@ function change_color(i, fore_color, back_color) {
 }
 
 // The body's click handler: closes the open menu and opens the clicked one.
+// A menu the pointer opened on its way to the entry stays open for the click that follows: that click is
+// the user's way of opening it, not of closing it again.
 function menu_body_click(ev) {
     var wanted = ClickedMenuOptionsID(ev);
     var wasOpen = currentMenuOptionsID;
+    var openedByPointer = menuOpenedByPointer;
+    menuOpenedByPointer = false;
     ClearCurrentMenuOptions();
-    if (wanted && wanted !== wasOpen)
+    if (wanted && (wanted !== wasOpen || openedByPointer))
         DisplayMenuOptions(wanted, true);
 }
 
 function menu_open(menuOptionsDivID) {
-    if (currentMenuOptionsID !== menuOptionsDivID)
+    if (currentMenuOptionsID !== menuOptionsDivID) {
         ClearCurrentMenuOptions();
+        menuOpenedByPointer = true;
+    }
     DisplayMenuOptions(menuOptionsDivID, true);
 }
 

@@ -227,6 +227,18 @@ TEST_F(ScriptsTest, MenuBarHasEveryEntryAndOpensItsMenus) {
     Hover(QPoint(600, 500));
     EXPECT_EQ(Js("getComputedStyle(document.getElementById('daily_options')).visibility"), "hidden");
     EXPECT_EQ(Js("getComputedStyle(document.getElementById('menu_dailyaero')).backgroundColor"), "rgb(51, 102, 153)");
+
+    // The pointer opens the menu on its way to the entry; the click that follows keeps it open, and a second
+    // click on the entry closes it.
+    Hover(Centre("setup_menu"));
+    QTest::mouseClick(Keys(), Qt::LeftButton, {}, Centre("setup_menu"));
+    QTest::qWait(100);
+    h.WaitIdle();
+    EXPECT_EQ(Js(visible), "visible");
+    QTest::mouseClick(Keys(), Qt::LeftButton, {}, Centre("setup_menu"));
+    QTest::qWait(100);
+    h.WaitIdle();
+    EXPECT_EQ(Js(visible), "hidden");
 }
 
 TEST_F(ScriptsTest, UtilityAndAboutOpenTheProgramsDialogs) {
