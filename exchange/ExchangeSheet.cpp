@@ -138,13 +138,14 @@ void CExchangeSheet::Import(const PageSource&, PageDocument& document) {
         Messages::Refuse(failure);
         return;
     }
-    ShowProgress(document, QString("%1 rows imported.").arg(rows), 1, 1);
+    const QString done = rows == 1 ? QString("1 row was imported.") : QString("%1 rows were imported.").arg(rows);
+    ShowProgress(document, done, 1, 1);
     // Imported users and meal days: the pages show the smallest user when none is current, and today's
     // meal reminders are planned again.
     CurrentUser();
     if (PageHost* host = PageHost::ActiveView())
         host->MealDayStored();
-    Messages::Inform(QString("%1 rows were imported.").arg(rows));
+    Messages::Inform(done);
 }
 
 void CExchangeSheet::Cancel(const PageSource&, PageDocument& document) {
