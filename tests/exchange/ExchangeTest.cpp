@@ -171,6 +171,8 @@ QByteArray SheetRow(int day, const QByteArray& note, const QByteArray& date = "2
             rows += SetLine(day, body, set, note, date, user);
     return rows;
 }
+// The day columns of SetLine(5, ...), for a set row made by hand.
+const QByteArray kDay5 = "2,5,0,2006-01-05,06:30,07:00,";
 // Day 5's rows with one set row in place of its own.
 QByteArray WithSetRow(int body, int set, const QByteArray& line) {
     QByteArray rows = SheetRow(5, "x");
@@ -268,21 +270,21 @@ const QList<EdgeCase>& EdgeCases() {
         {"a missing set row", "upper-body.csv", kSheetHeader + WithSetRow(2, 4, ""),
          "line 2: the day has no row for body part 2 set 4"},
         {"a set number out of range", "upper-body.csv",
-         kSheetHeader + WithSetRow(1, 6, "2,5,0,2006-01-05,06:30,07:00,1,7,1,,10,1,1,5,x,\r\n"),
+         kSheetHeader + WithSetRow(1, 6, kDay5 + "1,7,1,,10,1,1,5,x,\r\n"),
          "line 7: set 7 is outside 1 to 6"},
         {"a body part out of range", "upper-body.csv",
-         kSheetHeader + WithSetRow(1, 6, "2,5,0,2006-01-05,06:30,07:00,6,1,1,,10,1,1,5,x,\r\n"),
+         kSheetHeader + WithSetRow(1, 6, kDay5 + "6,1,1,,10,1,1,5,x,\r\n"),
          "line 7: body_part 6 is outside 1 to 5"},
         {"a day's rows with two notes", "upper-body.csv", kSheetHeader + WithSetRow(4, 2, SetLine(5, 4, 2, "y")),
          "line 21: note differs from line 2; every row of a day has the same"},
         {"sets 1 to 5 of a body part with two exercises", "upper-body.csv",
-         kSheetHeader + WithSetRow(2, 3, "2,5,0,2006-01-05,06:30,07:00,2,3,9,,10,1,1,5,x,\r\n"),
+         kSheetHeader + WithSetRow(2, 3, kDay5 + "2,3,9,,10,1,1,5,x,\r\n"),
          "line 10: exercise_id differs from line 8"},
         {"a set without repetitions before sets with them", "upper-body.csv",
-         kSheetHeader + WithSetRow(1, 3, "2,5,0,2006-01-05,06:30,07:00,1,3,1,,,1,1,5,x,\r\n"),
+         kSheetHeader + WithSetRow(1, 3, kDay5 + "1,3,1,,,1,1,5,x,\r\n"),
          "line 5: reps has a value after the empty one of body part 1 set 3"},
         {"an item with a comma", "upper-body.csv",
-         kSheetHeader + WithSetRow(1, 3, "2,5,0,2006-01-05,06:30,07:00,1,3,1,,\"1,2\",1,1,5,x,\r\n"),
+         kSheetHeader + WithSetRow(1, 3, kDay5 + "1,3,1,,\"1,2\",1,1,5,x,\r\n"),
          "line 4: reps \"1,2\" holds a comma"},
         {"items past the sets that are not an object of lists", "upper-body.csv",
          kSheetHeader + QByteArray(SheetRow(5, "x")).replace(",x,\r\n", ",x,\"{\"\"sets\"\":\"\"7\"\"}\"\r\n"),
