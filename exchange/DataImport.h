@@ -49,7 +49,7 @@ public:
     QStringList PreviewLines() const;
     // Rows read, as the database keeps them (a strength sheet's day is one, however many set rows it has).
     int Rows() const { return m_rows; }
-    // Rows of the files that would be written (new and changed).
+    // Rows that would be written (new and changed), as the database keeps them: a day, not its set rows.
     int Writes() const;
     // Rows of the database the last Apply inserted or updated (a meal day is up to four: the day, its
     // portions and its two food lists).
