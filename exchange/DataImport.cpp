@@ -115,6 +115,9 @@ bool CDataImport::ReadFile(const QString& path, KindPlan& plan) {
 
     // The records in the file's columns (a missing unit or name column is no value), then for a strength
     // sheet the set rows of each day joined into the day.
+    QList<int> cellOf; // where each of the file's fields stands in its rows (-1: not there)
+    for (const Field& field : fileFields)
+        cellOf << columnOf.value(QString::fromLatin1(field.header), -1);
     QList<SetRow> records;
     for (qsizetype r = 1; r < table.rows.size(); ++r) {
         const Csv::Row& row = table.rows[r];
@@ -127,10 +130,9 @@ bool CDataImport::ReadFile(const QString& path, KindPlan& plan) {
             continue;
         }
         SetRow record{row.line, {}};
-        for (const Field& field : fileFields) {
-            const int c = columnOf.value(QString::fromLatin1(field.header), -1);
+        record.cells.reserve(cellOf.size());
+        for (const int c : cellOf)
             record.cells << (c < 0 ? Cell() : row.cells[c]);
-        }
         records << record;
     }
     if (kind.bodyParts)
