@@ -41,7 +41,7 @@ std::optional<int> FindUser(SQLHDBC connection, const QString& nameOrId);
 struct ExportResult {
     QStringList files; // written, in the order of the kinds
     int rows = 0;      // rows of the database: a strength sheet's day is one, however many set rows it has
-    QString error; // empty when everything was written
+    QString error;     // empty when everything was written
 };
 // Writes into folder (made when missing): <kind>.csv for every kind, or korvel.xlsx. With a user, that
 // user's rows only (the meal catalogue is everybody's and always goes whole).

@@ -51,9 +51,8 @@ QList<Field> DayKey() {
 QList<Field> SheetFields() {
     QList<Field> fields = DayKey();
     fields << Time("start_time", "StartTime") << Time("end_time", "EndTime") << Text("exercises_1", "ExList1", 49)
-           << Text("exercises_2", "ExList2", 49) << Text("reps", "Reps", kMemo)
-           << Text("weights", "SetWeights", kMemo) << Text("rests", "Rests", kMemo)
-           << Text("intensities", "Intensities", kMemo) << Text("note", "Note", kMemo);
+           << Text("exercises_2", "ExList2", 49) << Text("reps", "Reps", kMemo) << Text("weights", "SetWeights", kMemo)
+           << Text("rests", "Rests", kMemo) << Text("intensities", "Intensities", kMemo) << Text("note", "Note", kMemo);
     return fields;
 }
 

@@ -134,9 +134,9 @@ QList<Cell> JoinSets(const Kind& kind, const QList<SetRow>& rows, QStringList& f
                 break;
             }
         if (row.cells[layout.past] != rows.first().cells[layout.past])
-            fault(row.line, QString("%1 differs from line %2; every row of a day has the same")
-                                .arg(kPast)
-                                .arg(rows.first().line));
+            fault(
+                row.line,
+                QString("%1 differs from line %2; every row of a day has the same").arg(kPast).arg(rows.first().line));
     }
     for (int r = 0; r < rowCount; ++r)
         if (!rowOf[r])
@@ -152,12 +152,13 @@ QList<Cell> JoinSets(const Kind& kind, const QList<SetRow>& rows, QStringList& f
         const QJsonDocument document = QJsonDocument::fromJson(UnguardFormula(*text).toUtf8(), &error);
         past = document.object();
         const QStringList keys = past.keys();
-        const bool sound = document.isObject() && std::all_of(past.begin(), past.end(), [](const QJsonValue& value) {
-                               return value.isString();
-                           }) && std::all_of(keys.begin(), keys.end(), [](const QString& key) {
-                               return std::any_of(std::begin(kLists), std::end(kLists),
-                                                  [&key](const char* list) { return key == list; });
-                           });
+        const bool sound =
+            document.isObject() &&
+            std::all_of(past.begin(), past.end(), [](const QJsonValue& value) { return value.isString(); }) &&
+            std::all_of(keys.begin(), keys.end(), [](const QString& key) {
+                return std::any_of(std::begin(kLists), std::end(kLists),
+                                   [&key](const char* list) { return key == list; });
+            });
         if (!sound) {
             fault(rows.first().line, QString("%1 is not an object from list names (%2) to texts")
                                          .arg(kPast, QStringList(std::begin(kLists), std::end(kLists)).join(", ")));

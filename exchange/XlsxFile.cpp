@@ -83,8 +83,8 @@ QString WriteWorkbook(const QString& path, const QList<Kind>& kinds, const QList
             for (qsizetype c = 0; c < cells.size() && failure == LXW_NO_ERROR; ++c) {
                 if (!cells[c])
                     continue;
-                failure =
-                    WriteCell(sheet, lxw_row_t(r + 1), lxw_col_t(c), kind.fileFields[c], *cells[c], dateFormat, timeFormat);
+                failure = WriteCell(sheet, lxw_row_t(r + 1), lxw_col_t(c), kind.fileFields[c], *cells[c], dateFormat,
+                                    timeFormat);
                 widths[c] = std::max(widths[c], double(cells[c]->size()));
             }
         }

@@ -270,26 +270,23 @@ const QList<EdgeCase>& EdgeCases() {
         {"a missing set row", "upper-body.csv", kSheetHeader + WithSetRow(2, 4, ""),
          "line 2: the day has no row for body part 2 set 4"},
         {"a set number out of range", "upper-body.csv",
-         kSheetHeader + WithSetRow(1, 6, kDay5 + "1,7,1,,10,1,1,5,x,\r\n"),
-         "line 7: set 7 is outside 1 to 6"},
+         kSheetHeader + WithSetRow(1, 6, kDay5 + "1,7,1,,10,1,1,5,x,\r\n"), "line 7: set 7 is outside 1 to 6"},
         {"a body part out of range", "upper-body.csv",
-         kSheetHeader + WithSetRow(1, 6, kDay5 + "6,1,1,,10,1,1,5,x,\r\n"),
-         "line 7: body_part 6 is outside 1 to 5"},
+         kSheetHeader + WithSetRow(1, 6, kDay5 + "6,1,1,,10,1,1,5,x,\r\n"), "line 7: body_part 6 is outside 1 to 5"},
         {"a day's rows with two notes", "upper-body.csv", kSheetHeader + WithSetRow(4, 2, SetLine(5, 4, 2, "y")),
          "line 21: note differs from line 2; every row of a day has the same"},
         {"sets 1 to 5 of a body part with two exercises", "upper-body.csv",
-         kSheetHeader + WithSetRow(2, 3, kDay5 + "2,3,9,,10,1,1,5,x,\r\n"),
-         "line 10: exercise_id differs from line 8"},
+         kSheetHeader + WithSetRow(2, 3, kDay5 + "2,3,9,,10,1,1,5,x,\r\n"), "line 10: exercise_id differs from line 8"},
         {"a set without repetitions before sets with them", "upper-body.csv",
          kSheetHeader + WithSetRow(1, 3, kDay5 + "1,3,1,,,1,1,5,x,\r\n"),
          "line 5: reps has a value after the empty one of body part 1 set 3"},
         {"an item with a comma", "upper-body.csv",
-         kSheetHeader + WithSetRow(1, 3, kDay5 + "1,3,1,,\"1,2\",1,1,5,x,\r\n"),
-         "line 4: reps \"1,2\" holds a comma"},
+         kSheetHeader + WithSetRow(1, 3, kDay5 + "1,3,1,,\"1,2\",1,1,5,x,\r\n"), "line 4: reps \"1,2\" holds a comma"},
         {"items past the sets that are not an object of lists", "upper-body.csv",
          kSheetHeader + QByteArray(SheetRow(5, "x")).replace(",x,\r\n", ",x,\"{\"\"sets\"\":\"\"7\"\"}\"\r\n"),
          "line 2: list_items_past_the_sets is not an object"},
-        {"set rows in any order, the sheet's own lists", "upper-body.csv", [] {
+        {"set rows in any order, the sheet's own lists", "upper-body.csv",
+         [] {
              QList<QByteArray> lines = SheetRow(5, "x").split('\n');
              std::reverse(lines.begin(), lines.end());
              return kSheetHeader + lines.join('\n').mid(1) + "\n";
@@ -297,7 +294,8 @@ const QList<EdgeCase>& EdgeCases() {
          nullptr, kLists,
          "'1,2,3,4,5' '1,2,3,4,5' '10,10,10,10,10,10,10,10,10,10,10,10,10,10,10,10,10,10,10,10,10,10,10,10,10,10,10,"
          "10,10,10' '5,5,5,5,5,5,5,5,5,5,5,5,5,5,5,5,5,5,5,5,5,5,5,5,5,5,5,5,5,5'"},
-        {"short lists with a trailing comma and items past the sets", "upper-body.csv", [] {
+        {"short lists with a trailing comma and items past the sets", "upper-body.csv",
+         [] {
              QByteArray rows;
              for (int body = 1; body <= 5; ++body)
                  for (int set = 1; set <= 6; ++set) {
@@ -310,8 +308,7 @@ const QList<EdgeCase>& EdgeCases() {
                  }
              return kSheetHeader + rows;
          }(),
-         nullptr, kLists,
-         "'1,3,' NULL '10,10,' '5,5,5,5,5,5,5,5,5,5,5,5,5,5,5,5,5,5,5,5,5,5,5,5,5,5,5,5,5,5,6,'"},
+         nullptr, kLists, "'1,3,' NULL '10,10,' '5,5,5,5,5,5,5,5,5,5,5,5,5,5,5,5,5,5,5,5,5,5,5,5,5,5,5,5,5,5,6,'"},
         {"line numbers count the line breaks inside notes", "upper-body.csv",
          kSheetHeader + SheetRow(5, "\"one\r\ntwo\r\nthree\"") + SheetRow(6, "x", "2006-13-01"), "line 92: date"},
         {"a user who does not exist", "upper-body.csv", kSheetHeader + SheetRow(5, "x", "2006-01-05", 9),
