@@ -1,6 +1,7 @@
 #include "DataExport.h"
 
 #include "CsvFile.h"
+#include "SetRows.h"
 #include "Statement.h"
 #include "XlsxFile.h"
 
@@ -22,25 +23,6 @@ KindRows ReadKind(SQLHDBC connection, const Kind& kind, std::optional<int> user)
     }
     const qsizetype fields = kind.fields.size();
     QHash<int, QHash<int, QString>> units; // user -> unit -> text, asked of the registry once per user
-    // The catalogues the name columns look ids up in, and where each name column's ids stand.
-    QHash<int, QHash<qint64, QString>> catalogues;
-    QList<qsizetype> idsAt(fields, -1);
-    for (qsizetype i = 0; i < fields; ++i) {
-        const Field& field = kind.fields[i];
-        if (field.type != CellType::Names)
-            continue;
-        for (qsizetype j = 0; j < fields; ++j)
-            if (qstrcmp(kind.fields[j].header, field.idsOf) == 0)
-                idsAt[i] = j;
-        if (!catalogues.contains(int(field.catalogue))) {
-            QHash<qint64, QString>& names = catalogues[int(field.catalogue)];
-            CStatement lookup = CStatement::OpenOn(connection);
-            if (lookup.Execute(field.catalogue == Catalogue::Exercises ? "SELECT ID, ExName FROM ExSetupDB"
-                                                                       : "SELECT ID, meal FROM MealsSetupDB"))
-                while (lookup.Fetch())
-                    names.insert(lookup.Int(1).value_or(0), lookup.Text(2).value_or(QString()));
-        }
-    }
     while (statement.Fetch()) {
         const CRow row = statement.ReadRow();
         const int owner = int(row.Int(int(fields + kind.sides.size()) + 1));
@@ -57,12 +39,6 @@ KindRows ReadKind(SQLHDBC connection, const Kind& kind, std::optional<int> user)
                 cells << FormatCell(field, row.Value(int(i) + 1));
             }
         }
-        // The names go after every id is formatted, wherever their ids stand.
-        for (qsizetype i = 0; i < fields; ++i)
-            if (kind.fields[i].type == CellType::Names) {
-                const QString names = NamesText(catalogues.value(int(kind.fields[i].catalogue)), cells.value(idsAt[i]));
-                cells[i] = names.isEmpty() ? Cell() : Cell(names);
-            }
         QList<bool> present;
         for (qsizetype s = 0; s < kind.sides.size(); ++s)
             present << !row.IsNull(int(fields + s) + 1);
@@ -70,7 +46,53 @@ KindRows ReadKind(SQLHDBC connection, const Kind& kind, std::optional<int> user)
         result.sidePresent << present;
         result.users << owner;
     }
+    FillNames(connection, kind.fields, result.rows);
     return result;
+}
+
+void FillNames(SQLHDBC connection, const QList<Field>& fields, QList<QList<Cell>>& rows) {
+    // The catalogues the name columns look ids up in, and where each name column's ids stand.
+    QHash<int, QHash<qint64, QString>> catalogues;
+    QList<qsizetype> idsAt(fields.size(), -1);
+    for (qsizetype i = 0; i < fields.size(); ++i) {
+        const Field& field = fields[i];
+        if (field.type != CellType::Names)
+            continue;
+        for (qsizetype j = 0; j < fields.size(); ++j)
+            if (qstrcmp(fields[j].header, field.idsOf) == 0)
+                idsAt[i] = j;
+        if (!catalogues.contains(int(field.catalogue))) {
+            QHash<qint64, QString>& names = catalogues[int(field.catalogue)];
+            CStatement lookup = CStatement::OpenOn(connection);
+            if (lookup.Execute(field.catalogue == Catalogue::Exercises ? "SELECT ID, ExName FROM ExSetupDB"
+                                                                       : "SELECT ID, meal FROM MealsSetupDB"))
+                while (lookup.Fetch())
+                    names.insert(lookup.Int(1).value_or(0), lookup.Text(2).value_or(QString()));
+        }
+    }
+    if (catalogues.isEmpty())
+        return;
+    for (QList<Cell>& cells : rows)
+        for (qsizetype i = 0; i < fields.size(); ++i)
+            if (fields[i].type == CellType::Names) {
+                const QString names = NamesText(catalogues.value(int(fields[i].catalogue)), cells.value(idsAt[i]));
+                cells[i] = names.isEmpty() ? Cell() : Cell(names);
+            }
+}
+
+KindRows FileRows(SQLHDBC connection, const Kind& kind, KindRows stored) {
+    if (!kind.bodyParts)
+        return stored;
+    KindRows file;
+    file.error = stored.error;
+    for (qsizetype r = 0; r < stored.rows.size(); ++r)
+        for (const QList<Cell>& row : SplitSets(kind, stored.rows[r])) {
+            file.rows << row;
+            file.sidePresent << stored.sidePresent[r];
+            file.users << stored.users[r];
+        }
+    FillNames(connection, kind.fileFields, file.rows);
+    return file;
 }
 
 std::optional<int> FindUser(SQLHDBC connection, const QString& nameOrId) {
@@ -114,12 +136,13 @@ ExportResult Export(SQLHDBC connection, const QString& folder, std::optional<int
     const QList<Kind>& kinds = Kinds();
     QList<KindRows> read;
     for (qsizetype k = 0; k < kinds.size(); ++k) {
-        KindRows rows = ReadKind(connection, kinds[k], user);
-        if (!rows.error.isEmpty()) {
-            result.error = rows.error;
+        KindRows stored = ReadKind(connection, kinds[k], user);
+        if (!stored.error.isEmpty()) {
+            result.error = stored.error;
             return result;
         }
-        result.rows += int(rows.rows.size());
+        result.rows += int(stored.rows.size());
+        KindRows rows = FileRows(connection, kinds[k], std::move(stored));
         if (format == Format::Csv) {
             const QString path = QDir(folder).filePath(QString(kinds[k].name) + ".csv");
             result.error = WriteCsv(path, kinds[k], rows);

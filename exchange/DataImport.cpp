@@ -1,6 +1,7 @@
 #include "DataImport.h"
 
 #include "CsvFile.h"
+#include "SetRows.h"
 #include "Statement.h"
 #include "TableCursor.h"
 #include "Transaction.h"
@@ -85,12 +86,13 @@ bool CDataImport::ReadFile(const QString& path, KindPlan& plan) {
         return false;
     }
     // The header names the columns; their order is free, but every column must be there once and no other.
+    const QList<Field>& fileFields = kind.fileFields;
     const Csv::Row& header = table.rows.first();
     QHash<QString, int> columnOf;
     bool sound = true;
     for (qsizetype c = 0; c < header.cells.size(); ++c) {
         const QString title = header.cells[c].value_or(QString()).trimmed().toLower();
-        const bool known = std::any_of(kind.fields.begin(), kind.fields.end(),
+        const bool known = std::any_of(fileFields.begin(), fileFields.end(),
                                        [&title](const Field& field) { return title == field.header; });
         if (!known || columnOf.contains(title)) {
             Fault(QString("%1: line %2: the column \"%3\" is %4")
@@ -102,19 +104,21 @@ bool CDataImport::ReadFile(const QString& path, KindPlan& plan) {
         }
         columnOf.insert(title, int(c));
     }
-    for (const Field& field : kind.fields)
-        if (field.column && !columnOf.contains(field.header)) {
+    for (const Field& field : fileFields)
+        if ((field.column || (field.type != CellType::Unit && field.type != CellType::Names)) &&
+            !columnOf.contains(field.header)) {
             Fault(QString("%1: line %2: the column \"%3\" is missing").arg(name).arg(header.line).arg(field.header));
             sound = false;
         }
     if (!sound)
         return false;
 
-    // Where each field stands in this file's rows (-1: not there, as a unit column may be).
-    QList<int> cellOf;
-    for (const Field& field : kind.fields)
+    // The records in the file's columns (a missing unit or name column is no value), then for a strength
+    // sheet the set rows of each day joined into the day.
+    QList<int> cellOf; // where each of the file's fields stands in its rows (-1: not there)
+    for (const Field& field : fileFields)
         cellOf << columnOf.value(QString::fromLatin1(field.header), -1);
-    QHash<QString, int> lineOfKey;
+    QList<SetRow> records;
     for (qsizetype r = 1; r < table.rows.size(); ++r) {
         const Csv::Row& row = table.rows[r];
         if (row.cells.size() != header.cells.size()) {
@@ -125,6 +129,17 @@ bool CDataImport::ReadFile(const QString& path, KindPlan& plan) {
                       .arg(header.cells.size()));
             continue;
         }
+        SetRow record{row.line, {}};
+        record.cells.reserve(cellOf.size());
+        for (const int c : cellOf)
+            record.cells << (c < 0 ? Cell() : row.cells[c]);
+        records << record;
+    }
+    if (kind.bodyParts)
+        records = JoinDays(name, kind, records);
+
+    QHash<QString, int> lineOfKey;
+    for (const SetRow& row : records) {
         Planned planned;
         planned.line = row.line;
         planned.values.kind = &kind;
@@ -133,8 +148,7 @@ bool CDataImport::ReadFile(const QString& path, KindPlan& plan) {
         bool rowSound = true;
         for (qsizetype f = 0; f < kind.fields.size(); ++f) {
             const Field& field = kind.fields[f];
-            const int c = cellOf[f];
-            const Cell& cell = c < 0 ? Cell() : row.cells[c];
+            const Cell& cell = row.cells[f];
             if (field.unit == UnitOf::LengthStored || field.unit == UnitOf::WeightStored) {
                 // The values are read as stored; a sheet converted to other units must not pass unnoticed.
                 const QString stored = UnitText(field.unit, 0);
@@ -176,8 +190,36 @@ bool CDataImport::ReadFile(const QString& path, KindPlan& plan) {
             planned.user = int(planned.values.Int(kind.userColumn));
         plan.rows << planned;
     }
-    m_rows += int(table.rows.size() - 1);
+    m_rows += int(records.size());
     return true;
+}
+
+QList<SetRow> CDataImport::JoinDays(const QString& file, const Kind& kind, const QList<SetRow>& rows) {
+    // The rows of a day need not stand together; each day stands where its first row does.
+    QList<QList<SetRow>> days;
+    QHash<QString, qsizetype> dayOf;
+    for (const SetRow& row : rows) {
+        QStringList key;
+        for (qsizetype f = 0; f < kind.fileFields.size(); ++f)
+            if (kind.fileFields[f].key)
+                key << row.cells[f].value_or(QString());
+        const QString text = key.join(QChar(0x1f));
+        if (!dayOf.contains(text)) {
+            dayOf.insert(text, days.size());
+            days.append(QList<SetRow>());
+        }
+        days[dayOf.value(text)] << row;
+    }
+    QList<SetRow> joined;
+    for (const QList<SetRow>& day : days) {
+        QStringList faults;
+        const QList<Cell> cells = JoinSets(kind, day, faults);
+        for (const QString& fault : faults)
+            Fault(QString("%1: %2").arg(file, fault));
+        if (faults.isEmpty())
+            joined << SetRow{day.first().line, cells};
+    }
+    return joined;
 }
 
 void CDataImport::Compare(SQLHDBC connection, KindPlan& plan) {

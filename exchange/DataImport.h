@@ -2,6 +2,7 @@
 
 #include "DataExport.h"
 #include "ExchangeKinds.h"
+#include "SetRows.h"
 
 #include <QHash>
 #include <QList>
@@ -46,8 +47,9 @@ public:
     const QList<QPair<QString, QMap<QString, Exchange::Counts>>>& KindCounts() const { return m_counts; }
     // The preview as lines for a terminal or a page.
     QStringList PreviewLines() const;
+    // Rows read, as the database keeps them (a strength sheet's day is one, however many set rows it has).
     int Rows() const { return m_rows; }
-    // Rows of the files that would be written (new and changed).
+    // Rows that would be written (new and changed), as the database keeps them: a day, not its set rows.
     int Writes() const;
     // Rows of the database the last Apply inserted or updated (a meal day is up to four: the day, its
     // portions and its two food lists).
@@ -76,6 +78,9 @@ private:
 
     void Fault(const QString& text);
     bool ReadFile(const QString& file, KindPlan& plan);
+    // A strength sheet's set rows joined into its days (cells in the kind's fields); a day with faults is
+    // left out and its faults noted.
+    QList<SetRow> JoinDays(const QString& file, const Kind& kind, const QList<SetRow>& rows);
     void Compare(SQLHDBC connection, KindPlan& plan);
     // The keys of a side table's rows, read once per import: a side row can outlive its main row (the
     // handheld deletes them one by one), and a new main row then takes it over.

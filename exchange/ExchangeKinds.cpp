@@ -2,6 +2,7 @@
 
 #include "MeasureUnits.h"
 #include "Schema.h"
+#include "SetRows.h"
 
 #include <QDate>
 #include <QLocale>
@@ -50,11 +51,26 @@ QList<Field> DayKey() {
 QList<Field> SheetFields() {
     QList<Field> fields = DayKey();
     fields << Time("start_time", "StartTime") << Time("end_time", "EndTime") << Text("exercises_1", "ExList1", 49)
-           << Names("exercises_1_names", "exercises_1", Catalogue::Exercises) << Text("exercises_2", "ExList2", 49)
-           << Names("exercises_2_names", "exercises_2", Catalogue::Exercises) << Text("reps", "Reps", kMemo)
-           << Text("weights", "SetWeights", kMemo) << Text("rests", "Rests", kMemo)
-           << Text("intensities", "Intensities", kMemo) << Text("note", "Note", kMemo);
+           << Text("exercises_2", "ExList2", 49) << Text("reps", "Reps", kMemo) << Text("weights", "SetWeights", kMemo)
+           << Text("rests", "Rests", kMemo) << Text("intensities", "Intensities", kMemo) << Text("note", "Note", kMemo);
     return fields;
+}
+
+// A strength sheet's file: the day's columns on every row, and in place of the six lists the row's body part
+// and set with that set's exercise and its items of the lists.
+QList<Field> SetFileFields(const QList<Field>& stored, int bodyParts) {
+    QList<Field> fields;
+    for (const Field& field : stored) {
+        if (qstrcmp(field.header, "exercises_1") == 0)
+            fields << Int("body_part", nullptr, 1, bodyParts) << Int("set", nullptr, 1, kSetsPerBodyPart)
+                   << Int("exercise_id", nullptr, -32768, 32767)
+                   << Names("exercise_name", "exercise_id", Catalogue::Exercises) << Int("reps", nullptr, 0, 255)
+                   << Int("weight_id", nullptr, -32768, 32767) << Int("rest", nullptr, 0, 255)
+                   << Int("intensity", nullptr, 0, 255);
+        else if (!IsSetList(field))
+            fields << field;
+    }
+    return fields << Text("list_items_past_the_sets", nullptr, 0);
 }
 
 QList<Field> MealDayFields() {
@@ -127,8 +143,8 @@ QList<Kind> MakeKinds() {
                   {},
                   {},
                   "m.ID"};
-    kinds << Kind{"upper-body", "DailyUpperBodyDB", "UserID", SheetFields(), {}, {}, "m.UserID, m.category, m.day"};
-    kinds << Kind{"lower-body", "DailyLowerBodyDB", "UserID", SheetFields(), {}, {}, "m.UserID, m.category, m.day"};
+    kinds << Kind{"upper-body", "DailyUpperBodyDB", "UserID", SheetFields(), {}, {}, "m.UserID, m.category, m.day", 5};
+    kinds << Kind{"lower-body", "DailyLowerBodyDB", "UserID", SheetFields(), {}, {}, "m.UserID, m.category, m.day", 4};
     QList<Field> aerobics = DayKey();
     aerobics << Time("start_time", "StartTime") << Time("end_time", "EndTime") << Int("minutes", "Minutes", 0, 60)
              << Int("exercise_id", "ExerciseID", -32768, 32767)
@@ -208,6 +224,8 @@ QList<Kind> MakeKinds() {
                   // Two values the handheld keeps beside each night; the desktop writes them 0.
                   {{"Extra1", 0.0}, {"Extra2", 0.0}},
                   "m.UserID, m.date, m.ID"};
+    for (Kind& kind : kinds)
+        kind.fileFields = kind.bodyParts ? SetFileFields(kind.fields, kind.bodyParts) : kind.fields;
     return kinds;
 }
 
@@ -238,7 +256,7 @@ const Kind* FindKind(const QString& name) {
 
 QStringList Headers(const Kind& kind) {
     QStringList headers;
-    for (const Field& field : kind.fields)
+    for (const Field& field : kind.fileFields)
         headers << field.header;
     return headers;
 }

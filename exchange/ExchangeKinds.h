@@ -69,12 +69,17 @@ struct Kind {
     // Columns a desktop insert writes with a fixed value (the handheld's flags and spare values).
     QList<QPair<const char*, SqlValue>> insertDefaults;
     const char* order; // ORDER BY of the export
+    // A strength sheet's body parts: its file has a row per set in place of the row per day (SetRows.h).
+    int bodyParts = 0;
+    // The columns of the kind's file: its fields, or a strength sheet's set columns.
+    QList<Field> fileFields = {};
 };
 
 // Every kind in the order an import writes them (users first: the other rows name them).
 const QList<Kind>& Kinds();
 const Kind* FindKind(const QString& name);
 
+// The header of the kind's file.
 QStringList Headers(const Kind& kind);
 // SELECT of every field (the unit columns as NULL), then each side's key column (NULL when the side row
 // is missing), then the main row's user; with `userFilter` one user's rows only (a "?" parameter).

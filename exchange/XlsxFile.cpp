@@ -23,8 +23,15 @@ lxw_error WriteCell(lxw_worksheet* sheet, lxw_row_t row, lxw_col_t column, const
                     lxw_format* dateFormat, lxw_format* timeFormat) {
     switch (field.type) {
     case CellType::Int:
-    case CellType::Real:
-        return worksheet_write_number(sheet, row, column, text.toDouble(), nullptr);
+    case CellType::Real: {
+        // A set's item is the text of a list item: a number as the sheets write it, else kept as text.
+        const QString plain = UnguardFormula(text);
+        bool number = false;
+        const double value = plain.toDouble(&number);
+        if (number)
+            return worksheet_write_number(sheet, row, column, value, nullptr);
+        return worksheet_write_string(sheet, row, column, plain.toUtf8().constData(), nullptr);
+    }
     case CellType::Date: {
         const QDate date = QDate::fromString(text, Qt::ISODate);
         if (!date.isValid())
@@ -67,17 +74,17 @@ QString WriteWorkbook(const QString& path, const QList<Kind>& kinds, const QList
         const Kind& kind = kinds[k];
         lxw_worksheet* sheet = workbook_add_worksheet(book, kind.name);
         QList<double> widths;
-        for (qsizetype c = 0; c < kind.fields.size(); ++c) {
-            widths << qstrlen(kind.fields[c].header);
-            worksheet_write_string(sheet, 0, lxw_col_t(c), kind.fields[c].header, headerFormat);
+        for (qsizetype c = 0; c < kind.fileFields.size(); ++c) {
+            widths << qstrlen(kind.fileFields[c].header);
+            worksheet_write_string(sheet, 0, lxw_col_t(c), kind.fileFields[c].header, headerFormat);
         }
         for (qsizetype r = 0; r < rows[k].rows.size() && failure == LXW_NO_ERROR; ++r) {
             const QList<Cell>& cells = rows[k].rows[r];
             for (qsizetype c = 0; c < cells.size() && failure == LXW_NO_ERROR; ++c) {
                 if (!cells[c])
                     continue;
-                failure =
-                    WriteCell(sheet, lxw_row_t(r + 1), lxw_col_t(c), kind.fields[c], *cells[c], dateFormat, timeFormat);
+                failure = WriteCell(sheet, lxw_row_t(r + 1), lxw_col_t(c), kind.fileFields[c], *cells[c], dateFormat,
+                                    timeFormat);
                 widths[c] = std::max(widths[c], double(cells[c]->size()));
             }
         }

@@ -100,7 +100,7 @@ int main(int argc, char** argv) {
     Row("export to XLSX", runs, Median(xlsxTimes), QString("%1 rows").arg(exported));
     const double import = Median(importTimes);
     Row("import of the CSV files into a new home", runs, import,
-        QString("%1 file rows/s").arg(qRound(written / (import / 1000))));
+        QString("%1 rows/s").arg(qRound(written / (import / 1000))));
     Row("  the same, database rows written", runs, import,
         QString("%1 rows/s (%2)").arg(qRound(databaseRows / (import / 1000))).arg(databaseRows));
     Row("  of which reading and checking the files", runs, Median(prepareTimes));

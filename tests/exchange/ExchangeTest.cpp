@@ -70,6 +70,17 @@ TEST(ExchangeRoundTrip, FiveFullCyclesComeBackUnchanged) {
             ASSERT_EQ(CycleFixture::Arrange(db, cycle), "");
             ASSERT_EQ(CycleFixture::FillEveryColumn(db, cycle), "");
         }
+        // Beside the fixture's short lists with a trailing comma: the sheets' own lists (every set, no
+        // trailing comma), lists longer than the sheet, an empty list, no list and items a formula guard.
+        const QString own = "ExList1 = '1,2,3,4,5', ExList2 = '5,4,3,2,1', Reps = "
+                            "'12,10,8,6,12,12,12,10,8,6,12,12,12,10,8,6,12,12,12,10,8,6,12,12,12,10,8,6,12,12', "
+                            "SetWeights = '1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1', Rests = "
+                            "'1,1,1,1,0,2,1,1,1,1,0,2,1,1,1,1,0,2,1,1,1,1,0,2,1,1,1,1,0,0', Intensities = "
+                            "'5,6,7,8,9,10,5,6,7,8,9,10,5,6,7,8,9,10,5,6,7,8,9,10,5,6,7,8,9,10'";
+        ASSERT_TRUE(db.Exec("UPDATE DailyUpperBodyDB SET " + own + " WHERE UserID = 1 AND day = 1"));
+        ASSERT_TRUE(db.Exec("UPDATE DailyLowerBodyDB SET " + own + " WHERE UserID = 1 AND day = 2"));
+        ASSERT_TRUE(db.Exec("UPDATE DailyUpperBodyDB SET ExList1 = '1,2,3,4,5,', ExList2 = '1,2,3,4,5,6,7', "
+                            "Rests = '', Intensities = NULL, SetWeights = '-5,=1,,@' WHERE UserID = 2 AND day = 3"));
         CTableCursor cursor("UserDB", "");
         const ExportResult result = Export(cursor.Connection(), first, std::nullopt, Format::Csv);
         ASSERT_EQ(result.error, "");
@@ -86,9 +97,13 @@ TEST(ExchangeRoundTrip, FiveFullCyclesComeBackUnchanged) {
         EXPECT_TRUE(users.contains("\"Bo, \"\"the coach\"\"\"")) << users.toStdString();
         EXPECT_TRUE(users.contains("\r\n5,'=Eve,")) << users.toStdString();
         // Exercises and meals go out by name beside their ids.
+        // The sheets go out a row per set, each with its exercise.
         const QByteArray upper = TempDatabase::ReadFile(QDir(first).filePath("upper-body.csv"));
-        EXPECT_TRUE(upper.contains(",\"1,3,\",Bench Press; Incline Dumbbell Press,\"5,6,\","))
-            << upper.left(600).toStdString();
+        EXPECT_TRUE(upper.contains(",06:30,07:45,1,1,1,Bench Press,12,1,1,5,")) << upper.left(900).toStdString();
+        EXPECT_TRUE(upper.contains(",1,2,1,Bench Press,10,102.5,90,8,")) << upper.left(900).toStdString();
+        EXPECT_TRUE(upper.contains(",2,1,3,Incline Dumbbell Press,,,,,")) << upper.left(900).toStdString();
+        EXPECT_TRUE(upper.contains(",\"{\"\"exercises_1\"\":\"\"\"\",\"\"exercises_2\"\":\"\"6,7\"\"}\"\r\n"))
+            << upper.left(900).toStdString();
         const QByteArray aerobics = TempDatabase::ReadFile(QDir(first).filePath("aerobics.csv"));
         EXPECT_TRUE(aerobics.contains(",30,7,Push-Up,")) << aerobics.left(600).toStdString();
         const QByteArray meals = TempDatabase::ReadFile(QDir(first).filePath("daily-meals.csv"));
@@ -133,16 +148,36 @@ TEST(ExchangeRoundTrip, FiveFullCyclesComeBackUnchanged) {
 
 namespace {
 
-const QByteArray kSheetHeader =
-    "user_id,day,category,date,start_time,end_time,exercises_1,exercises_2,reps,weights,rests,intensities,note\r\n";
+const QByteArray kSheetHeader = "user_id,day,category,date,start_time,end_time,body_part,set,exercise_id,exercise_name,"
+                                "reps,weight_id,rest,intensity,note,list_items_past_the_sets\r\n";
 const QByteArray kAerobicsHeader =
     "user_id,day,category,date,start_time,end_time,minutes,exercise_id,intensities,note\r\n";
 const QByteArray kVitalsHeader =
     "vital_id,user_id,date,systolic,diastolic,heart_rate,sugar,cholesterol,other_1,other_2,other_3,note\r\n";
 
-// An upper-body plan row of user 2 for a day, with the note cell as it stands in the file.
-QByteArray SheetRow(int day, const QByteArray& note, const QByteArray& date = "2006-01-05") {
-    return "2," + QByteArray::number(day) + ",0," + date + ",06:30,07:00,\"1,3,\",,\"10,10,\",,,," + note + "\r\n";
+// One set row of an upper-body plan day: body part b does exercise b, 10 repetitions with weight 1, rest 1
+// and intensity 5; the note cell as it stands in the file.
+QByteArray SetLine(int day, int body, int set, const QByteArray& note, const QByteArray& date = "2006-01-05",
+                   int user = 2) {
+    return QByteArray::number(user) + "," + QByteArray::number(day) + ",0," + date + ",06:30,07:00," +
+           QByteArray::number(body) + "," + QByteArray::number(set) + "," + QByteArray::number(body) + ",,10,1,1,5," +
+           note + ",\r\n";
+}
+// The thirty set rows of user 2's upper-body plan for a day.
+QByteArray SheetRow(int day, const QByteArray& note, const QByteArray& date = "2006-01-05", int user = 2) {
+    QByteArray rows;
+    for (int body = 1; body <= 5; ++body)
+        for (int set = 1; set <= 6; ++set)
+            rows += SetLine(day, body, set, note, date, user);
+    return rows;
+}
+// The day columns of SetLine(5, ...), for a set row made by hand.
+const QByteArray kDay5 = "2,5,0,2006-01-05,06:30,07:00,";
+// Day 5's rows with one set row in place of its own.
+QByteArray WithSetRow(int body, int set, const QByteArray& line) {
+    QByteArray rows = SheetRow(5, "x");
+    rows.replace(SetLine(5, body, set, "x"), line);
+    return rows;
 }
 QByteArray Aerobics(const QByteArray& minutes, const QByteArray& exercise) {
     return kAerobicsHeader + "2,3,0,2006-01-03,18:00,18:30," + minutes + "," + exercise + ",,\r\n";
@@ -167,6 +202,8 @@ struct EdgeCase {
 const char* const kNote = "SELECT Note FROM DailyUpperBodyDB WHERE UserID = 2 AND day = 5 AND category = 0";
 const char* const kNoteQuoted =
     "SELECT quote(Note) FROM DailyUpperBodyDB WHERE UserID = 2 AND day = 5 AND category = 0";
+const char* const kLists = "SELECT quote(ExList1) || ' ' || quote(ExList2) || ' ' || quote(Reps) || ' ' || "
+                           "quote(Intensities) FROM DailyUpperBodyDB WHERE UserID = 2 AND day = 5 AND category = 0";
 
 const QList<EdgeCase>& EdgeCases() {
     static const QList<EdgeCase> cases = {
@@ -215,26 +252,66 @@ const QList<EdgeCase>& EdgeCases() {
          "date \"1899-12-31\" is not a date"},
         {"a date in another notation", "upper-body.csv", kSheetHeader + SheetRow(5, "x", "05/01/2006"),
          "date \"05/01/2006\" is not a date"},
-        {"a missing column", "upper-body.csv",
-         "user_id,day,category,date,start_time,end_time,exercises_1,exercises_2,reps,weights,rests,intensities\r\n"
-         "2,5,0,2006-01-05,,,,,,,,\r\n",
+        {"a missing column", "upper-body.csv", QByteArray(kSheetHeader).replace(",note,", ",") + "2,5,0\r\n",
          "line 1: the column \"note\" is missing"},
         {"an extra column", "upper-body.csv",
          kSheetHeader.chopped(2) + ",mood\r\n" + SheetRow(5, "x").chopped(2) + ",happy\r\n",
          "line 1: the column \"mood\" is not one of upper-body"},
         {"a row with a cell too many", "upper-body.csv", kSheetHeader + SheetRow(5, "x").chopped(2) + ",y\r\n",
-         "line 2: 14 cells where the header has 13"},
+         "line 31: 17 cells where the header has 16"},
         {"Latin-1 text", "upper-body.csv", kSheetHeader + SheetRow(5, "caf\xe9"), "line 2: the file is not UTF-8"},
         {"UTF-16 text", "upper-body.csv", QByteArray("\xff\xfeu\0s\0", 6), "UTF-16"},
         {"a byte order mark is skipped", "upper-body.csv", "\xef\xbb\xbf" + kSheetHeader + SheetRow(5, "bom"), nullptr,
          kNote, "bom"},
         {"an empty file", "upper-body.csv", "", "the file is empty"},
         {"a quote that is never closed", "upper-body.csv", kSheetHeader + SheetRow(5, "\"open"), "line 2:"},
-        {"the same key twice", "upper-body.csv", kSheetHeader + SheetRow(5, "a") + SheetRow(5, "b"),
-         "line 3: the same user_id, day, category as line 2"},
+        {"the same set row twice", "upper-body.csv", kSheetHeader + SheetRow(5, "x") + SetLine(5, 3, 2, "x"),
+         "line 32: body part 3 set 2 of this day is there twice (line 15)"},
+        {"a missing set row", "upper-body.csv", kSheetHeader + WithSetRow(2, 4, ""),
+         "line 2: the day has no row for body part 2 set 4"},
+        {"a set number out of range", "upper-body.csv",
+         kSheetHeader + WithSetRow(1, 6, kDay5 + "1,7,1,,10,1,1,5,x,\r\n"), "line 7: set 7 is outside 1 to 6"},
+        {"a body part out of range", "upper-body.csv",
+         kSheetHeader + WithSetRow(1, 6, kDay5 + "6,1,1,,10,1,1,5,x,\r\n"), "line 7: body_part 6 is outside 1 to 5"},
+        {"a day's rows with two notes", "upper-body.csv", kSheetHeader + WithSetRow(4, 2, SetLine(5, 4, 2, "y")),
+         "line 21: note differs from line 2; every row of a day has the same"},
+        {"sets 1 to 5 of a body part with two exercises", "upper-body.csv",
+         kSheetHeader + WithSetRow(2, 3, kDay5 + "2,3,9,,10,1,1,5,x,\r\n"), "line 10: exercise_id differs from line 8"},
+        {"a set without repetitions before sets with them", "upper-body.csv",
+         kSheetHeader + WithSetRow(1, 3, kDay5 + "1,3,1,,,1,1,5,x,\r\n"),
+         "line 5: reps has a value after the empty one of body part 1 set 3"},
+        {"an item with a comma", "upper-body.csv",
+         kSheetHeader + WithSetRow(1, 3, kDay5 + "1,3,1,,\"1,2\",1,1,5,x,\r\n"), "line 4: reps \"1,2\" holds a comma"},
+        {"items past the sets that are not an object of lists", "upper-body.csv",
+         kSheetHeader + QByteArray(SheetRow(5, "x")).replace(",x,\r\n", ",x,\"{\"\"sets\"\":\"\"7\"\"}\"\r\n"),
+         "line 2: list_items_past_the_sets is not an object"},
+        {"set rows in any order, the sheet's own lists", "upper-body.csv",
+         [] {
+             QList<QByteArray> lines = SheetRow(5, "x").split('\n');
+             std::reverse(lines.begin(), lines.end());
+             return kSheetHeader + lines.join('\n').mid(1) + "\n";
+         }(),
+         nullptr, kLists,
+         "'1,2,3,4,5' '1,2,3,4,5' '10,10,10,10,10,10,10,10,10,10,10,10,10,10,10,10,10,10,10,10,10,10,10,10,10,10,10,"
+         "10,10,10' '5,5,5,5,5,5,5,5,5,5,5,5,5,5,5,5,5,5,5,5,5,5,5,5,5,5,5,5,5,5'"},
+        {"short lists with a trailing comma and items past the sets", "upper-body.csv",
+         [] {
+             QByteArray rows;
+             for (int body = 1; body <= 5; ++body)
+                 for (int set = 1; set <= 6; ++set) {
+                     // Exercises "1,3," and no second exercise list; repetitions "10,10,"; every intensity
+                     // and two more past the last set.
+                     const QByteArray exercise = body == 1 ? "1" : body == 2 ? "3" : body == 3 ? "\"\"" : "";
+                     const QByteArray reps = body > 1 ? "" : set < 3 ? "10" : set == 3 ? "\"\"" : "";
+                     rows += "2,5,0,2006-01-05,,," + QByteArray::number(body) + "," + QByteArray::number(set) + "," +
+                             (set < 6 ? exercise : "") + ",," + reps + ",,,5,,\"{\"\"intensities\"\":\"\"6,\"\"}\"\r\n";
+                 }
+             return kSheetHeader + rows;
+         }(),
+         nullptr, kLists, "'1,3,' NULL '10,10,' '5,5,5,5,5,5,5,5,5,5,5,5,5,5,5,5,5,5,5,5,5,5,5,5,5,5,5,5,5,5,6,'"},
         {"line numbers count the line breaks inside notes", "upper-body.csv",
-         kSheetHeader + SheetRow(5, "\"one\r\ntwo\r\nthree\"") + SheetRow(6, "x", "2006-13-01"), "line 5: date"},
-        {"a user who does not exist", "upper-body.csv", kSheetHeader + "9,5,0,2006-01-05,,,,,,,,,x\r\n",
+         kSheetHeader + SheetRow(5, "\"one\r\ntwo\r\nthree\"") + SheetRow(6, "x", "2006-13-01"), "line 92: date"},
+        {"a user who does not exist", "upper-body.csv", kSheetHeader + SheetRow(5, "x", "2006-01-05", 9),
          "line 2: user 9 does not exist"},
         {"values converted to other units", "measurements.csv",
          "measurement_id,user_id,date,length_unit_stored,weight_unit_stored,l_thigh,r_thigh,l_arms,r_arms,l_calf,"
@@ -316,8 +393,9 @@ TEST(ExchangeImport, ChangedHandheldRowsAreMarkedUpdatedAndOnlyThey) {
     ASSERT_EQ(Export(cursor.Connection(), out.path(), std::nullopt, Format::Csv).error, "");
     const QString file = QDir(out.path()).filePath("upper-body.csv");
     QByteArray bytes = TempDatabase::ReadFile(file);
-    ASSERT_TRUE(bytes.contains("\"day 7 of user 4, it's plan\"\r\n"));
-    bytes.replace("\"day 7 of user 4, it's plan\"\r\n", "\"moved to the evening\"\r\n");
+    // Every set row of the day says the note.
+    ASSERT_EQ(bytes.count("\"day 7 of user 4, it's plan\",\r\n"), 30);
+    bytes.replace("\"day 7 of user 4, it's plan\",\r\n", "\"moved to the evening\",\r\n");
     ASSERT_TRUE(TempDatabase::WriteFile(file, bytes));
     // A day the database has lost since comes back as new.
     ASSERT_TRUE(db.Exec("DELETE FROM DailyUpperBodyDB WHERE UserID = 4 AND day = 80 AND category = 1"));
@@ -375,7 +453,8 @@ TEST(ExchangeImport, NamesTheFirstTwentyFaults) {
     ASSERT_EQ(errors.size(), 21);
     EXPECT_TRUE(errors.first().startsWith("upper-body.csv: line 2: date \"2006-02-30\""))
         << errors.first().toStdString();
-    EXPECT_TRUE(errors[19].startsWith("upper-body.csv: line 21: ")) << errors[19].toStdString();
+    // Day 20's first row, after 19 days of 30 set rows.
+    EXPECT_TRUE(errors[19].startsWith("upper-body.csv: line 572: ")) << errors[19].toStdString();
     EXPECT_EQ(errors.last(), "... and 5 more");
     EXPECT_EQ(import.Apply(cursor, {}), "The files have faults; nothing was imported.");
 }
@@ -436,6 +515,13 @@ TEST(ExchangeXlsx, CellsAreTypedAndTheHeaderFrozen) {
     const QString upper = ZipPart(book, "xl/worksheets/sheet3.xml");
     EXPECT_TRUE(CellXml(upper, "E2").contains("<v>0.2708333333333333")) << CellXml(upper, "E2").toStdString();
     EXPECT_TRUE(CellXml(upper, "O2").contains("t=\"s\"")) << CellXml(upper, "O2").toStdString();
+    // A row per set: row 3 is body part 1 (G) set 2 (H), its exercise by id (I) and name (J), its repetitions
+    // (K) and weight (L) numbers.
+    EXPECT_TRUE(CellXml(upper, "H3").contains("<v>2</v>")) << CellXml(upper, "H3").toStdString();
+    EXPECT_TRUE(CellXml(upper, "I3").contains("<v>1</v>")) << CellXml(upper, "I3").toStdString();
+    EXPECT_TRUE(CellXml(upper, "J3").contains("t=\"s\"")) << CellXml(upper, "J3").toStdString();
+    EXPECT_TRUE(CellXml(upper, "K3").contains("<v>10</v>")) << CellXml(upper, "K3").toStdString();
+    EXPECT_TRUE(CellXml(upper, "L3").contains("<v>102.5</v>")) << CellXml(upper, "L3").toStdString();
     // The note column (O, the 15th) is wider than the day column (B) and no wider than a screen allows.
     const QRegularExpression column("<col min=\"(\\d+)\" max=\"\\1\" width=\"([0-9.]+)\"");
     QMap<int, double> widths;

@@ -93,8 +93,8 @@ TEST_F(ExchangePage, ExportPreviewAndImportAUsersCycle) {
 
     const QString file = QDir(out.path()).filePath("upper-body.csv");
     QByteArray bytes = TempDatabase::ReadFile(file);
-    ASSERT_TRUE(bytes.contains("\"day 3 of user 2, it's done\"\r\n"));
-    bytes.replace("\"day 3 of user 2, it's done\"\r\n", "\"an extra set\"\r\n");
+    ASSERT_EQ(bytes.count("\"day 3 of user 2, it's done\",\r\n"), 30);
+    bytes.replace("\"day 3 of user 2, it's done\",\r\n", "\"an extra set\",\r\n");
     ASSERT_TRUE(TempDatabase::WriteFile(file, bytes));
     ASSERT_TRUE(db.Exec("DELETE FROM DailyUpperBodyDB WHERE UserID = 2 AND day = 9 AND category = 0"));
 
