@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QHash>
+#include <QLocale>
 #include <QSaveFile>
 
 namespace Exchange {
@@ -64,10 +65,19 @@ void FillNames(SQLHDBC connection, const QList<Field>& fields, QList<QList<Cell>
         if (!catalogues.contains(int(field.catalogue))) {
             QHash<qint64, QString>& names = catalogues[int(field.catalogue)];
             CStatement lookup = CStatement::OpenOn(connection);
-            if (lookup.Execute(field.catalogue == Catalogue::Exercises ? "SELECT ID, ExName FROM ExSetupDB"
-                                                                       : "SELECT ID, meal FROM MealsSetupDB"))
-                while (lookup.Fetch())
-                    names.insert(lookup.Int(1).value_or(0), lookup.Text(2).value_or(QString()));
+            // A set's weight is an id in the weight list; its reader wants the weight itself.
+            const char* query = field.catalogue == Catalogue::Exercises ? "SELECT ID, ExName FROM ExSetupDB"
+                                : field.catalogue == Catalogue::Meals   ? "SELECT ID, meal FROM MealsSetupDB"
+                                                                        : "SELECT ID, CAST(Weights AS TEXT) FROM WeightsDB";
+            if (lookup.Execute(query))
+                while (lookup.Fetch()) {
+                    const QString name = lookup.Text(2).value_or(QString());
+                    // Weights as every number of the files is written: the shortest text that reads back the same.
+                    names.insert(lookup.Int(1).value_or(0),
+                                 field.catalogue == Catalogue::Weights
+                                     ? QString::number(name.toDouble(), 'g', QLocale::FloatingPointShortest)
+                                     : name);
+                }
         }
     }
     if (catalogues.isEmpty())

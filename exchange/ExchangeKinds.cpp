@@ -65,7 +65,8 @@ QList<Field> SetFileFields(const QList<Field>& stored, int bodyParts) {
             fields << Int("body_part", nullptr, 1, bodyParts) << Int("set", nullptr, 1, kSetsPerBodyPart)
                    << Int("exercise_id", nullptr, -32768, 32767)
                    << Names("exercise_name", "exercise_id", Catalogue::Exercises) << Int("reps", nullptr, 0, 255)
-                   << Int("weight_id", nullptr, -32768, 32767) << Int("rest", nullptr, 0, 255)
+                   << Int("weight_id", nullptr, -32768, 32767) << Names("weight", "weight_id", Catalogue::Weights)
+                   << Int("rest", nullptr, 0, 255)
                    << Int("intensity", nullptr, 0, 255);
         else if (!IsSetList(field))
             fields << field;

@@ -23,7 +23,7 @@ using Cell = std::optional<QString>;
 // What the unit columns of the measurements say: the unit a value is stored in, and the one the user sees.
 enum class UnitOf { None, LengthStored, WeightStored, LengthShown, WeightShown };
 // Where a name column looks up the names of the ids beside it.
-enum class Catalogue { None, Exercises, Meals };
+enum class Catalogue { None, Exercises, Meals, Weights };
 
 struct Field {
     const char* header;

@@ -21,7 +21,10 @@ constexpr double kMaxWidth = 60; // a long note wraps no sheet wider than a scre
 
 lxw_error WriteCell(lxw_worksheet* sheet, lxw_row_t row, lxw_col_t column, const Field& field, const QString& text,
                     lxw_format* dateFormat, lxw_format* timeFormat) {
-    switch (field.type) {
+    // A set's weight, looked up in the weight list, is a number a spreadsheet can add up.
+    const CellType type =
+        field.type == CellType::Names && field.catalogue == Catalogue::Weights ? CellType::Real : field.type;
+    switch (type) {
     case CellType::Int:
     case CellType::Real: {
         // A set's item is the text of a list item: a number as the sheets write it, else kept as text.

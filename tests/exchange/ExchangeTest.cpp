@@ -99,9 +99,11 @@ TEST(ExchangeRoundTrip, FiveFullCyclesComeBackUnchanged) {
         // Exercises and meals go out by name beside their ids.
         // The sheets go out a row per set, each with its exercise.
         const QByteArray upper = TempDatabase::ReadFile(QDir(first).filePath("upper-body.csv"));
-        EXPECT_TRUE(upper.contains(",06:30,07:45,1,1,1,Bench Press,12,1,1,5,")) << upper.left(900).toStdString();
-        EXPECT_TRUE(upper.contains(",1,2,1,Bench Press,10,102.5,90,8,")) << upper.left(900).toStdString();
-        EXPECT_TRUE(upper.contains(",2,1,3,Incline Dumbbell Press,,,,,")) << upper.left(900).toStdString();
+        // A set's weight goes out as its id in the weight list (1 is 0) and as the weight itself; an item that
+        // is no id of the list has no weight beside it.
+        EXPECT_TRUE(upper.contains(",06:30,07:45,1,1,1,Bench Press,12,1,0,1,5,")) << upper.left(900).toStdString();
+        EXPECT_TRUE(upper.contains(",1,2,1,Bench Press,10,102.5,,90,8,")) << upper.left(900).toStdString();
+        EXPECT_TRUE(upper.contains(",2,1,3,Incline Dumbbell Press,,,,,,")) << upper.left(900).toStdString();
         EXPECT_TRUE(upper.contains(",\"{\"\"exercises_1\"\":\"\"\"\",\"\"exercises_2\"\":\"\"6,7\"\"}\"\r\n"))
             << upper.left(900).toStdString();
         const QByteArray aerobics = TempDatabase::ReadFile(QDir(first).filePath("aerobics.csv"));
@@ -514,22 +516,26 @@ TEST(ExchangeXlsx, CellsAreTypedAndTheHeaderFrozen) {
     // upper-body: E start_time 06:30 is a quarter past six... of a day: 6.5 / 24. Sheet 3.
     const QString upper = ZipPart(book, "xl/worksheets/sheet3.xml");
     EXPECT_TRUE(CellXml(upper, "E2").contains("<v>0.2708333333333333")) << CellXml(upper, "E2").toStdString();
-    EXPECT_TRUE(CellXml(upper, "O2").contains("t=\"s\"")) << CellXml(upper, "O2").toStdString();
+    EXPECT_TRUE(CellXml(upper, "P2").contains("t=\"s\"")) << CellXml(upper, "P2").toStdString();
     // A row per set: row 3 is body part 1 (G) set 2 (H), its exercise by id (I) and name (J), its repetitions
-    // (K) and weight (L) numbers.
+    // (K), weight (L, its id in the weight list) and the weight itself (M: id 100 of the
+    // weight list is 247.5) numbers.
     EXPECT_TRUE(CellXml(upper, "H3").contains("<v>2</v>")) << CellXml(upper, "H3").toStdString();
     EXPECT_TRUE(CellXml(upper, "I3").contains("<v>1</v>")) << CellXml(upper, "I3").toStdString();
     EXPECT_TRUE(CellXml(upper, "J3").contains("t=\"s\"")) << CellXml(upper, "J3").toStdString();
     EXPECT_TRUE(CellXml(upper, "K3").contains("<v>10</v>")) << CellXml(upper, "K3").toStdString();
     EXPECT_TRUE(CellXml(upper, "L3").contains("<v>102.5</v>")) << CellXml(upper, "L3").toStdString();
-    // The note column (O, the 15th) is wider than the day column (B) and no wider than a screen allows.
+    EXPECT_TRUE(CellXml(upper, "L2").contains("<v>100</v>")) << CellXml(upper, "L2").toStdString();
+    EXPECT_TRUE(CellXml(upper, "M2").contains("<v>247.5</v>")) << CellXml(upper, "M2").toStdString();
+    EXPECT_FALSE(CellXml(upper, "M2").contains("t=\"")) << "a weight is a number";
+    // The note column (P, the 16th) is wider than the day column (B) and no wider than a screen allows.
     const QRegularExpression column("<col min=\"(\\d+)\" max=\"\\1\" width=\"([0-9.]+)\"");
     QMap<int, double> widths;
     for (const QRegularExpressionMatch& match : column.globalMatch(upper))
         widths.insert(match.captured(1).toInt(), match.captured(2).toDouble());
-    ASSERT_TRUE(widths.contains(2) && widths.contains(15)) << upper.left(2000).toStdString();
-    EXPECT_GT(widths[15], widths[2]);
-    EXPECT_LE(widths[15], 70);
+    ASSERT_TRUE(widths.contains(2) && widths.contains(16)) << upper.left(2000).toStdString();
+    EXPECT_GT(widths[16], widths[2]);
+    EXPECT_LE(widths[16], 70);
 
     // vitals: D systolic 120 is a number. Sheet 8.
     const QString vitals = ZipPart(book, "xl/worksheets/sheet8.xml");
