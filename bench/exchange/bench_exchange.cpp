@@ -2,6 +2,7 @@
 // actual, the meal days with their lists and portions, 12 measurements, vitals and sleep records), through the
 // real driver on seeded temporary homes. Run it by hand:
 //     build/bench/exchange/bench_exchange [runs]
+#include "CsvFile.h"
 #include "CycleFixture.h"
 #include "DataExport.h"
 #include "DataImport.h"
@@ -10,7 +11,10 @@
 #include "Timing.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -101,6 +105,16 @@ int main(int argc, char** argv) {
     const double import = Median(importTimes);
     Row("import of the CSV files into a new home", runs, import,
         QString("%1 rows/s").arg(qRound(written / (import / 1000))));
+    // What the files hold: a strength day is a row per set there, so its files have many more rows than the
+    // database gets.
+    qsizetype fileRows = 0;
+    for (const QFileInfo& file : QDir(csv).entryInfoList({"*.csv"}, QDir::Files)) {
+        QFile in(file.filePath());
+        if (in.open(QIODevice::ReadOnly))
+            fileRows += std::max<qsizetype>(0, Csv::Parse(in.readAll()).rows.size() - 1);
+    }
+    Row("  the same, rows of the CSV files read", runs, import,
+        QString("%1 rows/s (%2)").arg(qRound(fileRows / (import / 1000))).arg(fileRows));
     Row("  the same, database rows written", runs, import,
         QString("%1 rows/s (%2)").arg(qRound(databaseRows / (import / 1000))).arg(databaseRows));
     Row("  of which reading and checking the files", runs, Median(prepareTimes));
