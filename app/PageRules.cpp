@@ -1,5 +1,7 @@
 #include "PageRules.h"
 
+#include <QHash>
+
 namespace PageRules {
 
 const QStringList& HookupFormIds() {
@@ -8,7 +10,7 @@ const QStringList& HookupFormIds() {
         "DailyAeroSheet", "UpperBodyReport", "LowerBodyReport", "AerobicsReport", "DailyMealReport", "DailyMeasReport",
         "WeightSheet", "start", "ChartReport", "ImageReport", "NewCycle", "IrrMeasurementSheet", "SleepSheet",
         "SleepChartReport", "VitalChartReport", "VitalMeasReport", "SleepMeasReport",
-        // Pages added since, at the end so that the positions above keep their meaning.
+        // Pages added since.
         "DatabaseCopies", "ProgressReport", "ExchangeSheet"};
     return ids;
 }
@@ -45,47 +47,43 @@ const QStringList& ClickableNames() {
 }
 
 QStringList SelectsFor(const QString& formId) {
-    const int position = HookupFormIds().indexOf(formId);
-    switch (position) {
-    case 0:
-    case 1:
-    case 2:
-    case 13:
-        return {"AllUserCtrl", "ExGroup", "ExMuscle", "type", "usdacoll", "usda_category"};
-    case 3:
-        return {"unit1", "unit2", "measureno", "AllUserCtrl"};
-    case 4:
-        return {"category", "type", "day", "AllUserCtrl", "hours", "minutes", "amorpm", "unit"};
-    case 5:
-    case 6:
-        return {"bodypart", "category", "day", "set1to5", "set6", "AllUserCtrl", "status"};
-    case 7:
-        return {"category", "day", "AllUserCtrl", "status"};
-    case 8:
-    case 9:
-    case 10:
-    case 11:
-    case 12:
-        return {"day", "AllUserCtrl", "mealsupplement"};
-    case 15:
-        return {"AllUserCtrl", "CompareOn"};
-    case 16:
-    case 20:
-    case 21:
-        return {"AllUserCtrl"};
-    case 17:
-        return {"AllUserCtrl", "backup"};
-    case 18:
-    case 19:
-        return {"measureno", "AllUserCtrl"};
-    case 22:
-    case 23:
-        return {"AllUserCtrl", "day"};
-    case 25: // ProgressReport (24, DatabaseCopies, and 26, ExchangeSheet, read their lists only on a click)
-        return {"AllUserCtrl", "measure", "exercise"};
-    default: // "start", and pages without a known form
-        return {};
-    }
+    // By form id, so that a page added to the lists above cannot take over another page's selects. Pages not
+    // named here ("start", Database Copies, Export / Import, unknown forms) read their lists only on a click.
+    static const QHash<QString, QStringList> selects = [] {
+        const QStringList setup{"AllUserCtrl", "ExGroup", "ExMuscle", "type", "usdacoll", "usda_category"};
+        const QStringList strength{"bodypart", "category", "day", "set1to5", "set6", "AllUserCtrl", "status"};
+        const QStringList dayReport{"day", "AllUserCtrl", "mealsupplement"};
+        const QStringList users{"AllUserCtrl"};
+        const QStringList entryReport{"AllUserCtrl", "day"};
+        const QStringList entrySheet{"measureno", "AllUserCtrl"};
+        return QHash<QString, QStringList>{
+            {"ExSetup", setup},
+            {"UserSetup", setup},
+            {"MealSetup", setup},
+            {"WeightSheet", setup},
+            {"MeasurementSheet", {"unit1", "unit2", "measureno", "AllUserCtrl"}},
+            {"DailyMealSheet", {"category", "type", "day", "AllUserCtrl", "hours", "minutes", "amorpm", "unit"}},
+            {"DailyExec1Sheet", strength},
+            {"DailyExec2Sheet", strength},
+            {"DailyAeroSheet", {"category", "day", "AllUserCtrl", "status"}},
+            {"UpperBodyReport", dayReport},
+            {"LowerBodyReport", dayReport},
+            {"AerobicsReport", dayReport},
+            {"DailyMealReport", dayReport},
+            {"DailyMeasReport", dayReport},
+            {"ChartReport", {"AllUserCtrl", "CompareOn"}},
+            {"ImageReport", users},
+            {"SleepChartReport", users},
+            {"VitalChartReport", users},
+            {"NewCycle", {"AllUserCtrl", "backup"}},
+            {"IrrMeasurementSheet", entrySheet},
+            {"SleepSheet", entrySheet},
+            {"VitalMeasReport", entryReport},
+            {"SleepMeasReport", entryReport},
+            {"ProgressReport", {"AllUserCtrl", "measure", "exercise"}},
+        };
+    }();
+    return selects.value(formId);
 }
 
 } // namespace PageRules

@@ -7,7 +7,7 @@
 // hands them to the page agent at hook-up, and the sink dispatches by them.
 namespace PageRules {
 
-// Form ids in hook-up order (the position picks the select table row).
+// Form ids in hook-up order.
 const QStringList& HookupFormIds();
 // Form ids a load is dispatched for (every id of the controller table, "start" and "WeightSheet" too).
 const QStringList& LoadFormIds();
